@@ -1,0 +1,22 @@
+#include "engine/EventCollision.h"
+
+EventCollision::EventCollision() : position(), object1(nullptr), object2(nullptr) {
+  setType(COLLISION_EVENT);
+}
+
+EventCollision::EventCollision(Object* mover, Object* other, Position where)
+    : position(where), object1(mover), object2(other) {
+  setType(COLLISION_EVENT);
+}
+
+Object* EventCollision::getObject1() const { return object1; }
+
+void EventCollision::setObject1(Object* object) { object1 = object; }
+
+Object* EventCollision::getObject2() const { return object2; }
+
+void EventCollision::setObject2(Object* object) { object2 = object; }
+
+Position EventCollision::getPosition() const { return position; }
+
+void EventCollision::setPosition(Position where) { position = where; }

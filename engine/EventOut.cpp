@@ -1,0 +1,3 @@
+#include "engine/EventOut.h"
+
+EventOut::EventOut() { setType(OUT_EVENT); }

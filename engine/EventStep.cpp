@@ -1,0 +1,3 @@
+#include "engine/EventStep.h"
+
+EventStep::EventStep() { setType(STEP_EVENT); }

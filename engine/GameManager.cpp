@@ -1,0 +1,104 @@
+#include "engine/GameManager.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <unistd.h>
+
+#include "engine/Box.h"
+#include "engine/Clock.h"
+#include "engine/EventStep.h"
+#include "engine/GraphicsManager.h"
+#include "engine/InputManager.h"
+#include "engine/LogManager.h"
+#include "engine/ResourceManager.h"
+#include "engine/WorldManager.h"
+
+GameManager::GameManager() : gameOver(false), frameTime(0) {}
+
+GameManager& GameManager::getInstance() {
+  static GameManager gameManager;
+  return gameManager;
+}
+
+bool GameManager::isValid(std::string) const { return false; }
+
+int GameManager::startUp() { return startUp(false, time(nullptr)); }
+
+int GameManager::startUp(bool flush, long seed) {
+  srandom(static_cast<uint32_t>(seed));
+  LogManager& log = LogManager::getInstance();
+  int total = log.startUp(flush);
+  log.writeLog("GameManager::startUp: Log Manager started\n");
+
+  GraphicsManager& graphics = GraphicsManager::getInstance();
+  total += graphics.startUp();
+  if (total == 0) {
+    log.writeLog("GameManager::startUp: Graphics Manager started\n");
+  }
+  total += InputManager::getInstance().startUp();
+  if (total == 0) {
+    log.writeLog("GameManager::startUp: Input Manager started\n");
+  }
+
+  WorldManager& world = WorldManager::getInstance();
+  total += world.startUp();
+  // The world's extents are one less than the screen's in each direction.
+  const Box screen(Position(0, 0), graphics.getHorizontal() - 1, graphics.getVertical() - 1);
+  world.setBoundary(screen);
+  world.setView(screen);
+  log.writeLog("GameManager::startUp: World Manager started\n");
+
+  total += ResourceManager::getInstance().startUp();
+  log.writeLog("GameManager::startUp: Resource Manager started\n");
+  Manager::startUp();
+  return total;
+}
+
+void GameManager::shutDown() {
+  ResourceManager::getInstance().shutDown();
+  WorldManager::getInstance().shutDown();
+  InputManager::getInstance().shutDown();
+  GraphicsManager::getInstance().shutDown();
+  LogManager::getInstance().shutDown();
+  Manager::shutDown();
+}
+
+void GameManager::runFrame() {
+  InputManager::getInstance().getInput();
+  EventStep step;
+  onEvent(&step);
+  WorldManager& world = WorldManager::getInstance();
+  world.update();
+  world.draw();
+  GraphicsManager::getInstance().swapBuffers();
+}
+
+void GameManager::run(int newFrameTime) {
+  frameTime = newFrameTime;
+  Clock clock;
+  LogManager& log = LogManager::getInstance();
+  log.writeLog("GameManager::run: Game loop begins\n");
+  while (!gameOver) {
+    clock.delta();
+    runFrame();
+    // A late frame is not made up by shorter ones: the next frame simply starts at once.
+    const long rest = frameTime - clock.split();
+    if (rest > 0) {
+      usleep(static_cast<useconds_t>(rest * 1000));
+    }
+  }
+  log.writeLog("GameManager::run: Game loop ends\n");
+  shutDown();
+}
+
+void GameManager::setGameOver() {
+  LogManager::getInstance().writeLog("GameManager::setGameOver: Game Over!\n");
+  gameOver = true;
+}
+
+void GameManager::setGameOver(bool value) { gameOver = value; }
+
+bool GameManager::getGameOver() const { return gameOver; }
+
+int GameManager::getFrameTime() const { return frameTime; }

@@ -1,0 +1,45 @@
+#ifndef ENGINE_GAMEMANAGER_H
+#define ENGINE_GAMEMANAGER_H
+
+#include <string>
+
+#include "engine/Manager.h"
+
+// Starts and stops every manager in a fixed order and runs the fixed-rate game loop. Its
+// interest table holds the objects registered for the step event, which it sends once a frame.
+class GameManager : public Manager {
+ public:
+  static GameManager& getInstance();
+
+  // Answers false for every type.
+  bool isValid(std::string eventType) const override;
+  // The same as startUp(false, time(NULL)).
+  int startUp() override;
+  // Seeds random() and starts the log (flushing every line when `flush` is set), graphics,
+  // input, world and resource managers, in that order, and sets the world's boundary and view
+  // to the screen. Returns 0 when all started, otherwise minus the number that failed.
+  int startUp(bool flush, long seed);
+  // Shuts the resource, world, input, graphics and log managers down, in that order.
+  void shutDown() override;
+
+  // Runs frames of `frameTime` milliseconds until game over, then shuts everything down.
+  void run(int frameTime);
+  // One frame without pacing: input, the step event, the world's update, drawing, the swap.
+  void runFrame();
+
+  // Logs and ends the loop at the top of the next frame.
+  void setGameOver();
+  // Sets the flag without a log line; false keeps the loop running.
+  void setGameOver(bool gameOver);
+  bool getGameOver() const;
+  // The target length of one frame in milliseconds (0 before run).
+  int getFrameTime() const;
+
+ private:
+  GameManager();
+
+  bool gameOver;
+  int frameTime;
+};
+
+#endif  // ENGINE_GAMEMANAGER_H

@@ -1,0 +1,66 @@
+#ifndef ENGINE_GRAPHICSMANAGER_H
+#define ENGINE_GRAPHICSMANAGER_H
+
+#include <string>
+
+#include "engine/Frame.h"
+#include "engine/Manager.h"
+#include "engine/Position.h"
+
+typedef struct _win_st WINDOW;
+
+// Colour numbers, each drawn as that colour on black (colour 0 draws in the terminal's defaults).
+const int COLOR_BLACK_ON_BLACK = 0;
+const int COLOR_RED_ON_BLACK = 1;
+const int COLOR_GREEN_ON_BLACK = 2;
+const int COLOR_YELLOW_ON_BLACK = 3;
+const int COLOR_BLUE_ON_BLACK = 4;
+const int COLOR_MAGENTA_ON_BLACK = 5;
+const int COLOR_CYAN_ON_BLACK = 6;
+const int COLOR_WHITE_ON_BLACK = 7;
+// The colour of sprites and displays unless they say otherwise.
+const int COLOR_DEFAULT = COLOR_WHITE_ON_BLACK;
+
+// Where a string stands relative to the position it is drawn at.
+enum Justification {
+  LEFT_JUSTIFIED = 0,    // starts at the position
+  CENTER_JUSTIFIED = 1,  // centred on the position
+  RIGHT_JUSTIFIED = 2,   // ends just left of the position
+};
+
+// Owns the terminal screen. Everything is drawn, in bold, into one full-screen window that
+// serves as the back buffer; swapBuffers shows it once per frame and clears it, so curses sends
+// the terminal only the cells that changed. All drawing takes world positions.
+class GraphicsManager : public Manager {
+ public:
+  static GraphicsManager& getInstance();
+
+  // Enters curses mode, makes the drawing window and the eight colour pairs; returns 0.
+  int startUp() override;
+  // Leaves curses mode.
+  void shutDown() override;
+
+  // Draws one character in a colour number 0 to 7; a cell outside the screen is skipped.
+  // Characters outside printable ASCII are drawn as '?'. Returns 0.
+  int drawCh(Position pos, char ch, int color);
+  // Draws the text on one row, justified against the position. Returns 0.
+  int drawString(Position pos, std::string str, Justification just, int color);
+  // Draws every cell of the frame, blanks included, with its top-left cell at the position or,
+  // when centred, its centre there. Returns 0, or -1 (nothing drawn) for an empty frame.
+  int drawFrame(Position pos, Frame frame, bool centered, int color);
+  // Shows everything drawn since the previous swap, then clears the window for the next frame.
+  void swapBuffers();
+
+  // Columns and rows of the drawing window; 0 before start-up.
+  int getHorizontal() const;
+  int getVertical() const;
+  // The drawing window; null before start-up.
+  WINDOW* getBuffer() const;
+
+ private:
+  GraphicsManager();
+
+  WINDOW* buffer;
+};
+
+#endif  // ENGINE_GRAPHICSMANAGER_H

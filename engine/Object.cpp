@@ -1,0 +1,239 @@
+#include "engine/Object.h"
+
+#include <cmath>
+#include <utility>
+
+#include "engine/EventStep.h"
+#include "engine/EventKeyboard.h"
+#include "engine/EventMouse.h"
+#include "engine/GameManager.h"
+#include "engine/GraphicsManager.h"
+#include "engine/InputManager.h"
+#include "engine/LogManager.h"
+#include "engine/SceneGraph.h"
+#include "engine/Sprite.h"
+#include "engine/Utility.h"
+#include "engine/WorldManager.h"
+
+namespace {
+
+// The manager that keeps registrations for a type: the game loop sends steps, the input
+// manager keys and clicks, and the world manager everything else.
+Manager& managerFor(const std::string& eventType) {
+  if (eventType == STEP_EVENT) {
+    return GameManager::getInstance();
+  }
+  if (eventType == KEYBOARD_EVENT || eventType == MOUSE_EVENT) {
+    return InputManager::getInstance();
+  }
+  return WorldManager::getInstance();
+}
+
+// Whole cells for this frame from a velocity and the fraction carried in its countdown. The
+// countdown starts at 0, so a fresh object's first step is one cell larger than the rest.
+int velocityStep(float velocity, float& countdown) {
+  if (velocity == 0) {
+    return 0;
+  }
+  countdown -= std::fabs(velocity);
+  if (countdown > 0) {
+    return 0;
+  }
+  const float reach = 1.0f - countdown;
+  const int cells = static_cast<int>(std::floor(static_cast<double>(reach)));
+  countdown = static_cast<float>(std::fmod(static_cast<double>(countdown), 1.0) + 1.0);
+  return velocity < 0 ? -cells : cells;
+}
+
+}  // namespace
+
+Object::Object()
+    : type("Object"),
+      position(),
+      registeredEventCount(0),
+      altitude(0),
+      xVelocity(0),
+      xVelocityCountdown(0),
+      yVelocity(0),
+      yVelocityCountdown(0),
+      solidness(SOLID_BLOCKING),
+      sprite(nullptr),
+      centered(true),
+      spriteIndex(0),
+      spriteSlowdown(1),
+      spriteSlowdownCount(0),
+      box(),
+      persistent(false) {
+  WorldManager::getInstance().insertObject(this);
+}
+
+Object::~Object() {
+  // Each call removes one entry, so this walks the registrations from the last to the first.
+  while (registeredEventCount > 0) {
+    unregisterInterest(std::string(registeredEvents[registeredEventCount - 1]));
+  }
+  WorldManager::getInstance().removeObject(this);
+}
+
+int Object::eventHandler(Event* event) {
+  LogManager& log = LogManager::getInstance();
+  log.writeLog("Object::eventHandler: Object received event!\n");
+  if (event->getType() == STEP_EVENT) {
+    setPosition(Position(position.getX() + 1, position.getY()));
+    log.writeLog("Object::eventHandler: Object set position (%d, %d)!\n", position.getX(),
+                 position.getY());
+  }
+  return 1;
+}
+
+void Object::draw() {
+  if (sprite == nullptr) {
+    return;
+  }
+  GraphicsManager::getInstance().drawFrame(position, sprite->getFrame(spriteIndex), centered,
+                                           sprite->getColor());
+  if (spriteSlowdown == 0) {
+    return;
+  }
+  int count = spriteSlowdownCount + 1;
+  if (count >= spriteSlowdown) {
+    count = 0;
+    spriteIndex++;
+    if (spriteIndex >= sprite->getFrameCount()) {
+      spriteIndex = 0;
+    }
+  }
+  spriteSlowdownCount = count;
+}
+
+void Object::setType(std::string newType) { type = std::move(newType); }
+
+std::string Object::getType() const { return type; }
+
+void Object::setPosition(Position newPosition) { position = newPosition; }
+
+Position Object::getPosition() const { return position; }
+
+int Object::registerInterest(std::string eventType) {
+  if (registeredEventCount == MAX_OBJECT_EVENTS) {
+    return -1;
+  }
+  managerFor(eventType).registerInterest(this, eventType);
+  registeredEvents[registeredEventCount] = std::move(eventType);
+  registeredEventCount++;
+  return 0;
+}
+
+int Object::unregisterInterest(std::string eventType) {
+  managerFor(eventType).unregisterInterest(this, eventType);
+  for (int i = 0; i < registeredEventCount; i++) {
+    if (registeredEvents[i] == eventType) {
+      for (int j = i; j + 1 < registeredEventCount; j++) {
+        registeredEvents[j] = std::move(registeredEvents[j + 1]);
+      }
+      registeredEventCount--;
+      registeredEvents[registeredEventCount].clear();
+      break;
+    }
+  }
+  return 0;
+}
+
+int Object::setAltitude(int newAltitude) {
+  if (!valueInRange(newAltitude, 0, MAX_ALTITUDE)) {
+    return -1;
+  }
+  // The scene graph finds the object's current list by the altitude still stored here.
+  WorldManager::getInstance().getSceneGraph()->updateAltitude(this, newAltitude);
+  altitude = newAltitude;
+  return 0;
+}
+
+int Object::getAltitude() const { return altitude; }
+
+void Object::setXVelocity(float velocity) { xVelocity = velocity; }
+
+float Object::getXVelocity() const { return xVelocity; }
+
+void Object::setYVelocity(float velocity) { yVelocity = velocity; }
+
+float Object::getYVelocity() const { return yVelocity; }
+
+int Object::getXVelocityStep() { return velocityStep(xVelocity, xVelocityCountdown); }
+
+int Object::getYVelocityStep() { return velocityStep(yVelocity, yVelocityCountdown); }
+
+bool Object::isSolid() const {
+  return solidness == SOLID_BLOCKING || solidness == SOLID_NONBLOCKING;
+}
+
+int Object::setSolidness(Solidness newSolidness) {
+  if (newSolidness == solidness) {
+    return -1;
+  }
+  WorldManager::getInstance().getSceneGraph()->updateSolidness(this, newSolidness);
+  solidness = newSolidness;
+  return 0;
+}
+
+Solidness Object::getSolidness() const { return solidness; }
+
+Position Object::centredCorner() const {
+  if (!centered || sprite == nullptr) {
+    return Position(0, 0);
+  }
+  return Position(-(sprite->getWidth() / 2), -(sprite->getHeight() / 2));
+}
+
+void Object::setSprite(Sprite* newSprite) {
+  setSprite(newSprite, true);
+  spriteIndex = 0;
+  spriteSlowdown = 0;
+}
+
+void Object::setSprite(Sprite* newSprite, bool setBox) {
+  sprite = newSprite;
+  if (setBox && sprite != nullptr) {
+    box = Box(centredCorner(), sprite->getWidth(), sprite->getHeight());
+  } else {
+    box = Box();
+  }
+}
+
+Sprite* Object::getSprite() const { return sprite; }
+
+void Object::setCentered(bool newCentered) {
+  if (newCentered == centered) {
+    return;
+  }
+  centered = newCentered;
+  box.setCorner(centredCorner());
+}
+
+bool Object::isCentered() const { return centered; }
+
+void Object::setSpriteIndex(int index) { spriteIndex = index; }
+
+int Object::getSpriteIndex() const { return spriteIndex; }
+
+void Object::setSpriteSlowdown(int slowdown) { spriteSlowdown = slowdown; }
+
+int Object::getSpriteSlowdown() const { return spriteSlowdown; }
+
+void Object::setSpriteSlowdownCount(int count) { spriteSlowdownCount = count; }
+
+int Object::getSpriteSlowdownCount() const { return spriteSlowdownCount; }
+
+void Object::setBox(Box newBox) { box = newBox; }
+
+Box Object::getBox() const { return box; }
+
+int Object::setPersistence(bool newPersistent) {
+  if (WorldManager::getInstance().getSceneGraph()->updatePersistence(this, newPersistent) != 0) {
+    return -1;
+  }
+  persistent = newPersistent;
+  return 0;
+}
+
+bool Object::isPersistent() const { return persistent; }

@@ -1,0 +1,55 @@
+#ifndef ENGINE_RESOURCEMANAGER_H
+#define ENGINE_RESOURCEMANAGER_H
+
+#include <fstream>
+#include <string>
+
+#include "engine/Frame.h"
+#include "engine/Manager.h"
+
+class Sprite;
+
+// Most sprites the resource manager holds at once.
+const int MAX_SPRITE = 10000;
+
+// Reads the number on a line that begins with `tag`, as atoi reads the text after the tag.
+// Returns the number and advances *lineNumber, or logs the line and returns -1 on a tag error.
+int readLineInt(std::ifstream* file, int* lineNumber, const char* tag);
+// Returns the rest of a line that begins with `tag`, after one separating character, with the
+// line's carriage return still at its end, and advances *lineNumber; or logs the line and
+// returns "error" on a tag error.
+std::string readLineStr(std::ifstream* file, int* lineNumber, const char* tag);
+// Reads `height` rows of `width` characters and the "end" line after them, advancing
+// *lineNumber for each. Returns the frame, or logs the line and returns the empty frame.
+Frame readFrame(std::ifstream* file, int* lineNumber, int width, int height);
+
+// Loads sprites from sprite files, keeps them for the whole run and lends them out by label.
+//
+// A sprite file has CR LF line ends: "frames N", "width W", "height H", "color <word>", then
+// for each frame H rows of exactly W characters and a line beginning with "end".
+class ResourceManager : public Manager {
+ public:
+  static ResourceManager& getInstance();
+  // Destroys every sprite still held.
+  ~ResourceManager() override;
+
+  // Marks the manager started; returns 0.
+  int startUp() override;
+  // Logs and clears the started flag; the sprites stay loaded until the program ends.
+  void shutDown() override;
+
+  // Loads the sprite file under the label. Returns 0, or -1 with the manager unchanged.
+  int loadSprite(std::string filename, std::string label);
+  // Destroys the first sprite with the label. Returns 0, or -1 when there is none.
+  int unloadSprite(std::string label);
+  // The first loaded sprite with the label, or null. The sprite stays the manager's.
+  Sprite* getSprite(std::string label) const;
+
+ private:
+  ResourceManager();
+
+  Sprite* sprites[MAX_SPRITE];
+  int spriteCount;
+};
+
+#endif  // ENGINE_RESOURCEMANAGER_H

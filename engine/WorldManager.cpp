@@ -1,0 +1,212 @@
+#include "engine/WorldManager.h"
+
+#include "engine/EventCollision.h"
+#include "engine/EventOut.h"
+#include "engine/GraphicsManager.h"
+#include "engine/LogManager.h"
+#include "engine/Object.h"
+#include "engine/Utility.h"
+#include "engine/ViewObject.h"
+
+namespace {
+
+bool contains(const ObjectList& list, const Object* object) {
+  for (ObjectListIterator walk = list.createIterator(); !walk.isDone(); walk.next()) {
+    if (walk.currentObject() == object) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The coordinate of the view's corner that centres it on `centre`, kept within the boundary.
+int centredCorner(int centre, int viewExtent, int boundaryExtent) {
+  int corner = centre - viewExtent / 2;
+  if (corner + viewExtent > boundaryExtent) {
+    corner = boundaryExtent - viewExtent;
+  }
+  if (corner < 0) {
+    corner = 0;
+  }
+  return corner;
+}
+
+}  // namespace
+
+WorldManager::WorldManager() : viewFollowing(nullptr), pendingLevel(0) {}
+
+WorldManager& WorldManager::getInstance() {
+  static WorldManager worldManager;
+  return worldManager;
+}
+
+bool WorldManager::isValid(std::string) const { return false; }
+
+int WorldManager::startUp() {
+  LogManager::getInstance().writeLog("WorldManager::startUp: Starting WorldManager\n");
+  markedForDeletion.clear();
+  return Manager::startUp();
+}
+
+void WorldManager::shutDown() {
+  LogManager::getInstance().writeLog("WorldManager::shutDown: Shutting down WorldManager\n");
+  const ObjectList all = getAllObjects();
+  for (ObjectListIterator walk = all.createIterator(); !walk.isDone(); walk.next()) {
+    delete walk.currentObject();
+  }
+  markedForDeletion.clear();
+  viewFollowing = nullptr;
+  Manager::shutDown();
+}
+
+int WorldManager::insertObject(Object* object) { return sceneGraph.insertObject(object); }
+
+int WorldManager::removeObject(Object* object) {
+  // A deleted object must not linger where a later frame would meet it.
+  markedForDeletion.remove(object);
+  if (viewFollowing == object) {
+    viewFollowing = nullptr;
+  }
+  return sceneGraph.removeObject(object);
+}
+
+ObjectList WorldManager::getAllObjects() const { return sceneGraph.allObjects(); }
+
+void WorldManager::update() {
+  const ObjectList all = getAllObjects();
+  for (ObjectListIterator walk = all.createIterator(); !walk.isDone(); walk.next()) {
+    Object* object = walk.currentObject();
+    const int dx = object->getXVelocityStep();
+    const int dy = object->getYVelocityStep();
+    if (dx != 0 || dy != 0) {
+      const Position from = object->getPosition();
+      moveObject(object, Position(from.getX() + dx, from.getY() + dy));
+    }
+  }
+
+  // Objects marked while this pass deletes are kept for the next frame's pass.
+  const ObjectList doomed = markedForDeletion;
+  markedForDeletion.clear();
+  for (ObjectListIterator walk = doomed.createIterator(); !walk.isDone(); walk.next()) {
+    delete walk.currentObject();
+  }
+
+  if (pendingLevel != 0) {
+    sceneGraph.setLevel(pendingLevel);
+    pendingLevel = 0;
+  }
+}
+
+void WorldManager::draw() {
+  for (int altitude = MAX_ALTITUDE; altitude >= 0; altitude--) {
+    const ObjectList visible = sceneGraph.visibleObjects(altitude);
+    for (ObjectListIterator walk = visible.createIterator(); !walk.isDone(); walk.next()) {
+      Object* object = walk.currentObject();
+      if (boxIntersectsBox(getWorldBox(object), view) ||
+          dynamic_cast<ViewObject*>(object) != nullptr) {
+        object->draw();
+      }
+    }
+  }
+}
+
+int WorldManager::markForDelete(Object* object) {
+  if (contains(markedForDeletion, object)) {
+    return 0;
+  }
+  return markedForDeletion.insert(object);
+}
+
+ObjectList WorldManager::isCollision(Object* object, Position where) const {
+  Box moved = object->getBox();
+  const Position corner = moved.getCorner();
+  moved.setCorner(Position(corner.getX() + where.getX(), corner.getY() + where.getY()));
+
+  ObjectList hits;
+  const ObjectList solid = sceneGraph.solidObjects();
+  for (ObjectListIterator walk = solid.createIterator(); !walk.isDone(); walk.next()) {
+    Object* other = walk.currentObject();
+    if (other != object && boxIntersectsBox(moved, getWorldBox(other))) {
+      hits.insert(other);
+    }
+  }
+  return hits;
+}
+
+int WorldManager::moveObject(Object* object, Position where) {
+  if (object->isSolid()) {
+    bool refused = false;
+    const ObjectList hits = isCollision(object, where);
+    for (ObjectListIterator walk = hits.createIterator(); !walk.isDone(); walk.next()) {
+      Object* other = walk.currentObject();
+      EventCollision collision(object, other, where);
+      object->eventHandler(&collision);
+      other->eventHandler(&collision);
+      if (object->getSolidness() == SOLID_BLOCKING && other->getSolidness() == SOLID_BLOCKING) {
+        refused = true;
+      }
+    }
+    if (refused) {
+      return -1;
+    }
+  }
+
+  const Position from = object->getPosition();
+  object->setPosition(where);
+
+  GraphicsManager& graphics = GraphicsManager::getInstance();
+  const int columns = graphics.getHorizontal();
+  const int rows = graphics.getVertical();
+  const bool leaves = (from.getX() >= 0 && where.getX() < 0) ||
+                      (from.getX() <= columns && where.getX() > columns) ||
+                      (from.getY() >= 0 && where.getY() < 0) ||
+                      (from.getY() <= rows && where.getY() > rows);
+  if (leaves) {
+    EventOut out;
+    object->eventHandler(&out);
+  }
+
+  if (object == viewFollowing) {
+    setViewPosition(where);
+  }
+  return 0;
+}
+
+Box WorldManager::getBoundary() const { return boundary; }
+
+void WorldManager::setBoundary(Box newBoundary) { boundary = newBoundary; }
+
+Box WorldManager::getView() const { return view; }
+
+void WorldManager::setView(Box newView) { view = newView; }
+
+void WorldManager::setViewPosition(Position where) {
+  const int x = centredCorner(where.getX(), view.getHorizontal(), boundary.getHorizontal());
+  const int y = centredCorner(where.getY(), view.getVertical(), boundary.getVertical());
+  view.setCorner(Position(x, y));
+}
+
+int WorldManager::setViewFollowing(Object* object) {
+  if (object == nullptr) {
+    viewFollowing = nullptr;
+    return 0;
+  }
+  if (!contains(getAllObjects(), object)) {
+    return -1;
+  }
+  viewFollowing = object;
+  setViewPosition(object->getPosition());
+  return 0;
+}
+
+SceneGraph* WorldManager::getSceneGraph() { return &sceneGraph; }
+
+int WorldManager::getLevel() const { return sceneGraph.getLevel(); }
+
+int WorldManager::setLevel(int level) {
+  if (!valueInRange(level, 0, MAX_LEVEL)) {
+    return -1;
+  }
+  pendingLevel = level;
+  return 0;
+}

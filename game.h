@@ -1,0 +1,11 @@
+#ifndef GAME_H
+#define GAME_H
+
+// Loads every sprite the game uses, from sprites/ under the working directory. A sprite that
+// fails to load is only logged; objects that want it then go without.
+void loadResources();
+
+// Creates the game's first objects.
+void populateWorld();
+
+#endif  // GAME_H
