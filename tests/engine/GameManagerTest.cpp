@@ -1,0 +1,135 @@
+#include "engine/GameManager.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/GraphicsManager.h"
+#include "engine/InputManager.h"
+#include "engine/LogManager.h"
+#include "engine/WorldManager.h"
+#include "tests/support/Probe.h"
+#include "tests/support/Scenario.h"
+
+namespace {
+
+// The caller's text of every log line, without the time prefix.
+std::vector<std::string> logMessages() {
+  std::istringstream text(readFile("log.txt"));
+  std::vector<std::string> messages;
+  std::string line;
+  while (std::getline(text, line)) {
+    const size_t at = line.find(" Message: ");
+    messages.push_back(at == std::string::npos ? "(no prefix) " + line : line.substr(at + 10));
+  }
+  return messages;
+}
+
+GameManager& game() { return GameManager::getInstance(); }
+
+}  // namespace
+
+TEST(GameManager, StartsAndStopsTheManagersInOrder) {
+  runScenario([](Terminal& terminal) {
+    EXPECT_EQ(game().startUp(true, 7), 0);
+    terminal.sync();
+    EXPECT_FALSE(terminal.cursorVisible());
+    game().shutDown();
+    terminal.sync();
+    EXPECT_TRUE(terminal.cursorVisible());
+    EXPECT_EQ(logMessages(), (std::vector<std::string>{
+                                 "GameManager::startUp: Log Manager started",
+                                 "GraphicsManager::startUp: GraphicsManager starting",
+                                 "GameManager::startUp: Graphics Manager started",
+                                 "InputManager::startUp: InputManager starting",
+                                 "GameManager::startUp: Input Manager started",
+                                 "WorldManager::startUp: Starting WorldManager",
+                                 "GameManager::startUp: World Manager started",
+                                 "ResourceManager::startUp: ResourceManager starting",
+                                 "GameManager::startUp: Resource Manager started",
+                                 "ResourceManager::shutDown: Shutting down ResourceManager",
+                                 "WorldManager::shutDown: Shutting down WorldManager",
+                                 "InputManager::shutDown: Shutting down InputManager",
+                                 "GraphicsManager::shutDown: Shutting down GraphicsManager",
+                                 "LogManager::shutDown: Log Manager shutting down",
+                             }));
+  });
+}
+
+TEST(GameManager, TheLoopRunsUntilGameOverThenShutsDown) {
+  runScenario([](Terminal&) {
+    startGame();
+    Probe* counter = new Probe("counter");
+    counter->registerInterest("__step__");
+    counter->registerInterest("__step__");  // twice: two steps a frame
+    int frames = 0;
+    counter->react = [&](Event*) {
+      frames++;
+      if (frames == 6) {
+        game().setGameOver();
+      }
+      if (frames == 2) {
+        // Taken back before the top of the next frame: the loop goes on.
+        game().setGameOver();
+        game().setGameOver(false);
+      }
+    };
+    game().run(1);
+    EXPECT_EQ(frames, 6);  // three frames of two steps each
+    EXPECT_EQ(game().getFrameTime(), 1);
+    const std::vector<std::string> messages = logMessages();
+    ASSERT_GE(messages.size(), 3u);
+    EXPECT_EQ(messages.front(), "GameManager::startUp: Log Manager started");
+    EXPECT_EQ(messages.back(), "LogManager::shutDown: Log Manager shutting down");
+    const std::vector<std::string> wanted = {
+        "GameManager::run: Game loop begins", "GameManager::setGameOver: Game Over!",
+        "GameManager::setGameOver: Game Over!", "GameManager::run: Game loop ends",
+        "ResourceManager::shutDown: Shutting down ResourceManager"};
+    std::vector<std::string> found;
+    for (const std::string& message : messages) {
+      if (std::find(wanted.begin(), wanted.end(), message) != wanted.end()) {
+        found.push_back(message);
+      }
+    }
+    EXPECT_EQ(found, wanted);
+  });
+}
+
+TEST(GameManager, ObjectMadeDuringTheStepGetsThatStep) {
+  runScenario([](Terminal&) {
+    startGame();
+    Probe* parent = new Probe("parent");
+    parent->registerInterest("__step__");
+    Probe* child = nullptr;
+    parent->react = [&](Event*) {
+      if (child == nullptr) {
+        child = new Probe("child");
+        child->registerInterest("__step__");
+      }
+    };
+    runFrames(1);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->count("__step__"), 1);
+    runFrames(1);
+    EXPECT_EQ(child->count("__step__"), 2);
+  });
+}
+
+TEST(GameManager, FailingManagersSuppressTheirStartedLines) {
+  runScenario([](Terminal&) {
+    // A folder named log.txt cannot be opened as the log: the log fails, the rest start, and
+    // only the lines that do not depend on the log would be written (to nowhere).
+    ASSERT_EQ(mkdir("log.txt", 0755), 0);
+    EXPECT_EQ(game().startUp(true, 1), -1);
+    EXPECT_TRUE(GraphicsManager::getInstance().isStarted());
+    EXPECT_TRUE(InputManager::getInstance().isStarted());
+    EXPECT_TRUE(WorldManager::getInstance().isStarted());
+    runFrames(2);  // the game runs regardless
+    game().shutDown();
+  });
+}

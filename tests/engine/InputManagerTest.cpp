@@ -1,0 +1,92 @@
+#include "engine/InputManager.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/EventKeyboard.h"
+#include "engine/EventMouse.h"
+#include "engine/GameManager.h"
+#include "tests/support/Probe.h"
+#include "tests/support/Scenario.h"
+
+namespace {
+
+struct Listener {
+  Probe* probe = new Probe("listener");
+  std::vector<int> keys;
+  std::vector<std::pair<int, int>> clicks;
+  std::vector<int> actions;
+
+  Listener() {
+    probe->registerInterest("__keyboard__");
+    probe->registerInterest("__mouse__");
+    probe->react = [this](Event* event) {
+      if (event->getType() == "__keyboard__") {
+        keys.push_back(static_cast<EventKeyboard*>(event)->getKey());
+      } else if (event->getType() == "__mouse__") {
+        EventMouse* mouse = static_cast<EventMouse*>(event);
+        clicks.emplace_back(mouse->getMouseX(), mouse->getMouseY());
+        actions.push_back(mouse->getMouseAction());
+      }
+    };
+  }
+};
+
+}  // namespace
+
+TEST(InputManager, OneKeyPerFrameInTypingOrder) {
+  runScenario([](Terminal& terminal) {
+    startGame();
+    Listener listener;
+    runFrames(3);
+    EXPECT_TRUE(listener.keys.empty());  // nothing typed: nothing sent, and no waiting
+
+    terminal.typeKey(VTERM_KEY_UP);
+    terminal.typeChar('q');
+    terminal.typeKey(VTERM_KEY_LEFT);
+    terminal.typeKey(VTERM_KEY_ENTER);
+    runFrames(1);
+    EXPECT_EQ(listener.keys, std::vector<int>{259});
+    runFrames(1);
+    EXPECT_EQ(listener.keys, (std::vector<int>{259, 113}));
+    runFrames(4);
+    // Enter comes as a carriage return, since newline translation is off.
+    EXPECT_EQ(listener.keys, (std::vector<int>{259, 113, 260, 13}));
+
+    terminal.typeKey(VTERM_KEY_DOWN);
+    terminal.typeKey(VTERM_KEY_RIGHT);
+    terminal.typeChar('p');
+    runFrames(3);
+    EXPECT_EQ(listener.keys, (std::vector<int>{259, 113, 260, 13, 258, 261, 112}));
+  });
+}
+
+TEST(InputManager, ButtonOneClickBecomesAMouseEvent) {
+  runScenario([](Terminal& terminal) {
+    startGame();
+    Listener listener;
+    terminal.click(12, 7, 1);
+    runFrames(3);
+    ASSERT_EQ(listener.clicks.size(), 1u);
+    EXPECT_EQ(listener.clicks[0], std::make_pair(12, 7));
+    EXPECT_EQ(listener.actions[0], NO_MOUSE_ACTION);
+
+    terminal.click(3, 4, 3);  // the right button: dropped
+    runFrames(3);
+    EXPECT_EQ(listener.clicks.size(), 1u);
+    EXPECT_TRUE(listener.keys.empty());  // mouse reports never arrive as keys
+  });
+}
+
+TEST(InputManager, ValidTypesAndStartingBeforeGraphics) {
+  runIsolated([] {
+    InputManager& input = InputManager::getInstance();
+    EXPECT_TRUE(input.isValid("__keyboard__"));
+    EXPECT_TRUE(input.isValid("__mouse__"));
+    EXPECT_FALSE(input.isValid("__step__"));
+    EXPECT_FALSE(input.isValid(""));
+    EXPECT_EQ(input.startUp(), -1);
+    EXPECT_FALSE(input.isStarted());
+  });
+}

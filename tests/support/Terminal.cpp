@@ -1,0 +1,233 @@
+#include "tests/support/Terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+void die(const char* what) {
+  std::perror(what);
+  std::abort();
+}
+
+void writeAll(int fd, const char* bytes, size_t length) {
+  while (length > 0) {
+    const ssize_t done = write(fd, bytes, length);
+    if (done < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      die("Terminal: write");
+    }
+    bytes += done;
+    length -= static_cast<size_t>(done);
+  }
+}
+
+}  // namespace
+
+Terminal::Terminal(int columnCount, int rowCount)
+    : cols(columnCount),
+      rows(rowCount),
+      master(-1),
+      slave(-1),
+      vt(nullptr),
+      screen(nullptr),
+      callbacks(),
+      cursorShown(true),
+      alternate(false),
+      closing(false),
+      syncCount(0) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(cols);
+  if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
+    die("Terminal: openpty");
+  }
+  // libvterm 0.1.4 mishandles the repeat-character sequence that the xterm entries use.
+  setenv("TERM", "screen-256color", 1);
+  setenv("LC_ALL", "C.UTF-8", 1);
+  unsetenv("COLUMNS");
+  unsetenv("LINES");
+
+  vt = vterm_new(rows, cols);
+  vterm_set_utf8(vt, 1);
+  vterm_output_set_callback(vt, &Terminal::output, this);
+  screen = vterm_obtain_screen(vt);
+  callbacks.settermprop = &Terminal::settermprop;
+  vterm_screen_set_callbacks(screen, &callbacks, this);
+  vterm_screen_reset(screen, 1);
+
+  drainer = std::thread([this] { drain(); });
+}
+
+Terminal::~Terminal() {
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    closing = true;
+  }
+  if (drainer.joinable()) {
+    drainer.join();
+  }
+  vterm_free(vt);
+  close(master);
+  close(slave);
+}
+
+void Terminal::attach() {
+  if (dup2(slave, STDIN_FILENO) < 0 || dup2(slave, STDOUT_FILENO) < 0) {
+    die("Terminal: dup2");
+  }
+}
+
+void Terminal::drain() {
+  char chunk[4096];
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> guard(lock);
+      if (closing) {
+        return;
+      }
+    }
+    pollfd ready{master, POLLIN, 0};
+    if (poll(&ready, 1, 20) <= 0) {
+      continue;
+    }
+    const ssize_t got = read(master, chunk, sizeof chunk);
+    if (got <= 0) {
+      continue;
+    }
+    std::lock_guard<std::mutex> guard(lock);
+    received.append(chunk, static_cast<size_t>(got));
+    arrived.notify_all();
+  }
+}
+
+void Terminal::sync() {
+  // A marker written behind everything curses has written: once it comes out of the master,
+  // so has all that went before it.
+  char marker[64];
+  std::snprintf(marker, sizeof marker, "\033]777;sync-%d\007", ++syncCount);
+  std::fflush(stdout);
+  writeAll(slave, marker, std::strlen(marker));
+
+  std::unique_lock<std::mutex> guard(lock);
+  size_t at = std::string::npos;
+  const bool found = arrived.wait_for(guard, std::chrono::seconds(10), [&] {
+    at = received.find(marker);
+    return at != std::string::npos;
+  });
+  if (!found) {
+    std::fprintf(stderr, "Terminal::sync: no marker after 10 s\n");
+    std::abort();
+  }
+  const std::string ready = received.substr(0, at);
+  received.erase(0, at + std::strlen(marker));
+  guard.unlock();
+  vterm_input_write(vt, ready.data(), ready.size());
+  vterm_screen_flush_damage(screen);
+}
+
+Terminal::Cell Terminal::cell(int x, int y) {
+  VTermScreenCell raw{};
+  VTermPos pos{y, x};
+  Cell result{' ', -1, false};
+  if (!vterm_screen_get_cell(screen, pos, &raw)) {
+    return result;
+  }
+  const uint32_t ch = raw.chars[0];
+  result.ch = ch == 0 ? ' ' : (ch < 128 ? static_cast<char>(ch) : '?');
+  if (VTERM_COLOR_IS_INDEXED(&raw.fg)) {
+    result.color = raw.fg.indexed.idx;
+  }
+  result.bold = raw.attrs.bold != 0;
+  return result;
+}
+
+std::string Terminal::row(int y) {
+  std::string text;
+  for (int x = 0; x < cols; x++) {
+    text += cell(x, y).ch;
+  }
+  return text;
+}
+
+std::string Terminal::dump() {
+  std::string text;
+  for (int y = 0; y < rows; y++) {
+    text += row(y) + "\n";
+  }
+  return text;
+}
+
+bool Terminal::cursorVisible() { return cursorShown; }
+
+bool Terminal::altScreen() { return alternate; }
+
+int Terminal::settermprop(VTermProp prop, VTermValue* value, void* user) {
+  Terminal* self = static_cast<Terminal*>(user);
+  if (prop == VTERM_PROP_CURSORVISIBLE) {
+    self->cursorShown = value->boolean != 0;
+  } else if (prop == VTERM_PROP_ALTSCREEN) {
+    self->alternate = value->boolean != 0;
+  }
+  return 1;
+}
+
+// The emulator encodes keys by the modes curses has set (keypad, mouse), which is why every
+// typing operation syncs first.
+void Terminal::output(const char* bytes, size_t length, void* user) {
+  static_cast<Terminal*>(user)->typed.append(bytes, length);
+}
+
+void Terminal::typeKey(VTermKey key) {
+  sync();
+  vterm_keyboard_key(vt, key, VTERM_MOD_NONE);
+  flushTyped();
+}
+
+void Terminal::typeChar(char ch) {
+  sync();
+  vterm_keyboard_unichar(vt, static_cast<unsigned char>(ch), VTERM_MOD_NONE);
+  flushTyped();
+}
+
+void Terminal::click(int x, int y, int button) {
+  sync();
+  vterm_mouse_move(vt, y, x, VTERM_MOD_NONE);
+  vterm_mouse_button(vt, button, true, VTERM_MOD_NONE);
+  vterm_mouse_button(vt, button, false, VTERM_MOD_NONE);
+  flushTyped();
+}
+
+void Terminal::typeBytes(const std::string& bytes) {
+  typed += bytes;
+  flushTyped();
+}
+
+void Terminal::flushTyped() {
+  int waiting = 0;
+  ioctl(slave, FIONREAD, &waiting);
+  const std::string bytes = typed;
+  typed.clear();
+  writeAll(master, bytes.data(), bytes.size());
+  const int expected = waiting + static_cast<int>(bytes.size());
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    ioctl(slave, FIONREAD, &waiting);
+    if (waiting >= expected) {
+      return;
+    }
+    usleep(200);
+  }
+  std::fprintf(stderr, "Terminal: typed bytes did not arrive\n");
+  std::abort();
+}

@@ -1,0 +1,79 @@
+#ifndef TESTS_SUPPORT_TERMINAL_H
+#define TESTS_SUPPORT_TERMINAL_H
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include <vterm.h>
+
+// A pseudo-terminal of a fixed size whose slave side becomes this process's terminal (standard
+// input and output), read back through a real terminal emulator. Curses runs on the slave for
+// real; the test reads the screen cell by cell and types keys into the master exactly as a
+// terminal sends them. One per process: curses and the managers live for the process.
+class Terminal {
+ public:
+  struct Cell {
+    char ch;     // the character, '?' for anything outside ASCII
+    int color;   // the foreground colour index, -1 for the terminal's default
+    bool bold;
+  };
+
+  Terminal(int columns = 80, int rows = 24);
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+  ~Terminal();
+
+  // Makes the slave side standard input and output; curses started afterwards draws here.
+  void attach();
+
+  // Brings the emulator up to date with everything written to the terminal so far.
+  void sync();
+  // One row as text, after sync().
+  std::string row(int y);
+  // The whole screen, rows joined by newlines, for failure messages.
+  std::string dump();
+  Cell cell(int x, int y);
+  // Whether the program has switched to the alternate screen and hidden the cursor.
+  bool cursorVisible();
+  bool altScreen();
+
+  // Types a key as the terminal would send it in its current modes (application cursor keys
+  // once curses has turned the keypad on), and waits until curses can read all of it.
+  void typeKey(VTermKey key);
+  void typeChar(char ch);
+  // Presses and releases a mouse button at a screen cell, as the terminal reports it.
+  void click(int x, int y, int button);
+  // Raw bytes into the terminal, as if typed.
+  void typeBytes(const std::string& bytes);
+
+  int columns() const { return cols; }
+  int rowCount() const { return rows; }
+
+ private:
+  static void output(const char* bytes, size_t length, void* user);
+  static int settermprop(VTermProp prop, VTermValue* value, void* user);
+  void drain();
+  void flushTyped();
+
+  int cols;
+  int rows;
+  int master;
+  int slave;
+  VTerm* vt;
+  VTermScreen* screen;
+  VTermScreenCallbacks callbacks;
+  std::string typed;  // what the emulator answered for the keys typed, not yet sent
+  bool cursorShown;
+  bool alternate;
+
+  std::thread drainer;
+  std::mutex lock;
+  std::condition_variable arrived;
+  std::string received;  // bytes read from the master, not yet fed to the emulator
+  bool closing;
+  int syncCount;
+};
+
+#endif  // TESTS_SUPPORT_TERMINAL_H
