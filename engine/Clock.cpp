@@ -25,4 +25,6 @@ long Clock::delta() {
   return static_cast<long>(elapsed);
 }
 
-long Clock::split() const { return static_cast<long>(milliseconds(now()) - milliseconds(referenceTime)); }
+long Clock::split() const {
+  return static_cast<long>(milliseconds(now()) - milliseconds(referenceTime));
+}

@@ -6,6 +6,10 @@ Event::Event() : eventType(UNDEFINED_EVENT) {}
 
 Event::~Event() = default;
 
-void Event::setType(std::string type) { eventType = std::move(type); }
+void Event::setType(std::string type) {
+  eventType = std::move(type);
+}
 
-std::string Event::getType() const { return eventType; }
+std::string Event::getType() const {
+  return eventType;
+}

@@ -9,14 +9,26 @@ EventCollision::EventCollision(Object* mover, Object* other, Position where)
   setType(COLLISION_EVENT);
 }
 
-Object* EventCollision::getObject1() const { return object1; }
+Object* EventCollision::getObject1() const {
+  return object1;
+}
 
-void EventCollision::setObject1(Object* object) { object1 = object; }
+void EventCollision::setObject1(Object* object) {
+  object1 = object;
+}
 
-Object* EventCollision::getObject2() const { return object2; }
+Object* EventCollision::getObject2() const {
+  return object2;
+}
 
-void EventCollision::setObject2(Object* object) { object2 = object; }
+void EventCollision::setObject2(Object* object) {
+  object2 = object;
+}
 
-Position EventCollision::getPosition() const { return position; }
+Position EventCollision::getPosition() const {
+  return position;
+}
 
-void EventCollision::setPosition(Position where) { position = where; }
+void EventCollision::setPosition(Position where) {
+  position = where;
+}

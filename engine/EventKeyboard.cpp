@@ -1,7 +1,13 @@
 #include "engine/EventKeyboard.h"
 
-EventKeyboard::EventKeyboard() : key(0) { setType(KEYBOARD_EVENT); }
+EventKeyboard::EventKeyboard() : key(0) {
+  setType(KEYBOARD_EVENT);
+}
 
-void EventKeyboard::setKey(int newKey) { key = newKey; }
+void EventKeyboard::setKey(int newKey) {
+  key = newKey;
+}
 
-int EventKeyboard::getKey() const { return key; }
+int EventKeyboard::getKey() const {
+  return key;
+}

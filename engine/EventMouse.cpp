@@ -4,14 +4,26 @@ EventMouse::EventMouse() : mouseAction(NO_MOUSE_ACTION), mouseX(0), mouseY(0) {
   setType(MOUSE_EVENT);
 }
 
-void EventMouse::setMouseAction(MouseActionList action) { mouseAction = action; }
+void EventMouse::setMouseAction(MouseActionList action) {
+  mouseAction = action;
+}
 
-MouseActionList EventMouse::getMouseAction() const { return mouseAction; }
+MouseActionList EventMouse::getMouseAction() const {
+  return mouseAction;
+}
 
-void EventMouse::setMouseX(int x) { mouseX = x; }
+void EventMouse::setMouseX(int x) {
+  mouseX = x;
+}
 
-void EventMouse::setMouseY(int y) { mouseY = y; }
+void EventMouse::setMouseY(int y) {
+  mouseY = y;
+}
 
-int EventMouse::getMouseX() const { return mouseX; }
+int EventMouse::getMouseX() const {
+  return mouseX;
+}
 
-int EventMouse::getMouseY() const { return mouseY; }
+int EventMouse::getMouseY() const {
+  return mouseY;
+}

@@ -1,3 +1,5 @@
 #include "engine/EventOut.h"
 
-EventOut::EventOut() { setType(OUT_EVENT); }
+EventOut::EventOut() {
+  setType(OUT_EVENT);
+}

@@ -1,3 +1,5 @@
 #include "engine/EventStep.h"
 
-EventStep::EventStep() { setType(STEP_EVENT); }
+EventStep::EventStep() {
+  setType(STEP_EVENT);
+}

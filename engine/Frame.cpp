@@ -7,14 +7,26 @@ Frame::Frame() : width(0), height(0) {}
 Frame::Frame(int initWidth, int initHeight, std::string picture)
     : width(initWidth), height(initHeight), frameString(std::move(picture)) {}
 
-int Frame::getWidth() const { return width; }
+int Frame::getWidth() const {
+  return width;
+}
 
-void Frame::setWidth(int newWidth) { width = newWidth; }
+void Frame::setWidth(int newWidth) {
+  width = newWidth;
+}
 
-int Frame::getHeight() const { return height; }
+int Frame::getHeight() const {
+  return height;
+}
 
-void Frame::setHeight(int newHeight) { height = newHeight; }
+void Frame::setHeight(int newHeight) {
+  height = newHeight;
+}
 
-std::string Frame::getString() const { return frameString; }
+std::string Frame::getString() const {
+  return frameString;
+}
 
-void Frame::setFrame(std::string picture) { frameString = std::move(picture); }
+void Frame::setFrame(std::string picture) {
+  frameString = std::move(picture);
+}

@@ -21,9 +21,13 @@ GameManager& GameManager::getInstance() {
   return gameManager;
 }
 
-bool GameManager::isValid(std::string) const { return false; }
+bool GameManager::isValid(std::string) const {
+  return false;
+}
 
-int GameManager::startUp() { return startUp(false, time(nullptr)); }
+int GameManager::startUp() {
+  return startUp(false, time(nullptr));
+}
 
 int GameManager::startUp(bool flush, long seed) {
   srandom(static_cast<uint32_t>(seed));
@@ -97,8 +101,14 @@ void GameManager::setGameOver() {
   gameOver = true;
 }
 
-void GameManager::setGameOver(bool value) { gameOver = value; }
+void GameManager::setGameOver(bool value) {
+  gameOver = value;
+}
 
-bool GameManager::getGameOver() const { return gameOver; }
+bool GameManager::getGameOver() const {
+  return gameOver;
+}
 
-int GameManager::getFrameTime() const { return frameTime; }
+int GameManager::getFrameTime() const {
+  return frameTime;
+}

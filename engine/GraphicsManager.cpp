@@ -89,8 +89,14 @@ void GraphicsManager::swapBuffers() {
   werase(buffer);
 }
 
-int GraphicsManager::getHorizontal() const { return buffer == nullptr ? 0 : getmaxx(buffer); }
+int GraphicsManager::getHorizontal() const {
+  return buffer == nullptr ? 0 : getmaxx(buffer);
+}
 
-int GraphicsManager::getVertical() const { return buffer == nullptr ? 0 : getmaxy(buffer); }
+int GraphicsManager::getVertical() const {
+  return buffer == nullptr ? 0 : getmaxy(buffer);
+}
 
-WINDOW* GraphicsManager::getBuffer() const { return buffer; }
+WINDOW* GraphicsManager::getBuffer() const {
+  return buffer;
+}

@@ -10,18 +10,26 @@ Manager::Manager() : eventTypeCount(0), listsMade(0), started(false) {}
 
 Manager::~Manager() = default;
 
-bool Manager::isValid(std::string) const { return false; }
+bool Manager::isValid(std::string) const {
+  return false;
+}
 
 int Manager::startUp() {
   started = true;
   return 0;
 }
 
-void Manager::shutDown() { started = false; }
+void Manager::shutDown() {
+  started = false;
+}
 
-bool Manager::isStarted() const { return started; }
+bool Manager::isStarted() const {
+  return started;
+}
 
-void Manager::setStarted(bool value) { started = value; }
+void Manager::setStarted(bool value) {
+  started = value;
+}
 
 ObjectList& Manager::listAt(int index) {
   while (listsMade <= index) {

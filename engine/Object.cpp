@@ -106,13 +106,21 @@ void Object::draw() {
   spriteSlowdownCount = count;
 }
 
-void Object::setType(std::string newType) { type = std::move(newType); }
+void Object::setType(std::string newType) {
+  type = std::move(newType);
+}
 
-std::string Object::getType() const { return type; }
+std::string Object::getType() const {
+  return type;
+}
 
-void Object::setPosition(Position newPosition) { position = newPosition; }
+void Object::setPosition(Position newPosition) {
+  position = newPosition;
+}
 
-Position Object::getPosition() const { return position; }
+Position Object::getPosition() const {
+  return position;
+}
 
 int Object::registerInterest(std::string eventType) {
   if (registeredEventCount == MAX_OBJECT_EVENTS) {
@@ -149,19 +157,33 @@ int Object::setAltitude(int newAltitude) {
   return 0;
 }
 
-int Object::getAltitude() const { return altitude; }
+int Object::getAltitude() const {
+  return altitude;
+}
 
-void Object::setXVelocity(float velocity) { xVelocity = velocity; }
+void Object::setXVelocity(float velocity) {
+  xVelocity = velocity;
+}
 
-float Object::getXVelocity() const { return xVelocity; }
+float Object::getXVelocity() const {
+  return xVelocity;
+}
 
-void Object::setYVelocity(float velocity) { yVelocity = velocity; }
+void Object::setYVelocity(float velocity) {
+  yVelocity = velocity;
+}
 
-float Object::getYVelocity() const { return yVelocity; }
+float Object::getYVelocity() const {
+  return yVelocity;
+}
 
-int Object::getXVelocityStep() { return velocityStep(xVelocity, xVelocityCountdown); }
+int Object::getXVelocityStep() {
+  return velocityStep(xVelocity, xVelocityCountdown);
+}
 
-int Object::getYVelocityStep() { return velocityStep(yVelocity, yVelocityCountdown); }
+int Object::getYVelocityStep() {
+  return velocityStep(yVelocity, yVelocityCountdown);
+}
 
 bool Object::isSolid() const {
   return solidness == SOLID_BLOCKING || solidness == SOLID_NONBLOCKING;
@@ -176,7 +198,9 @@ int Object::setSolidness(Solidness newSolidness) {
   return 0;
 }
 
-Solidness Object::getSolidness() const { return solidness; }
+Solidness Object::getSolidness() const {
+  return solidness;
+}
 
 Position Object::centredCorner() const {
   if (!centered || sprite == nullptr) {
@@ -200,7 +224,9 @@ void Object::setSprite(Sprite* newSprite, bool setBox) {
   }
 }
 
-Sprite* Object::getSprite() const { return sprite; }
+Sprite* Object::getSprite() const {
+  return sprite;
+}
 
 void Object::setCentered(bool newCentered) {
   if (newCentered == centered) {
@@ -210,23 +236,41 @@ void Object::setCentered(bool newCentered) {
   box.setCorner(centredCorner());
 }
 
-bool Object::isCentered() const { return centered; }
+bool Object::isCentered() const {
+  return centered;
+}
 
-void Object::setSpriteIndex(int index) { spriteIndex = index; }
+void Object::setSpriteIndex(int index) {
+  spriteIndex = index;
+}
 
-int Object::getSpriteIndex() const { return spriteIndex; }
+int Object::getSpriteIndex() const {
+  return spriteIndex;
+}
 
-void Object::setSpriteSlowdown(int slowdown) { spriteSlowdown = slowdown; }
+void Object::setSpriteSlowdown(int slowdown) {
+  spriteSlowdown = slowdown;
+}
 
-int Object::getSpriteSlowdown() const { return spriteSlowdown; }
+int Object::getSpriteSlowdown() const {
+  return spriteSlowdown;
+}
 
-void Object::setSpriteSlowdownCount(int count) { spriteSlowdownCount = count; }
+void Object::setSpriteSlowdownCount(int count) {
+  spriteSlowdownCount = count;
+}
 
-int Object::getSpriteSlowdownCount() const { return spriteSlowdownCount; }
+int Object::getSpriteSlowdownCount() const {
+  return spriteSlowdownCount;
+}
 
-void Object::setBox(Box newBox) { box = newBox; }
+void Object::setBox(Box newBox) {
+  box = newBox;
+}
 
-Box Object::getBox() const { return box; }
+Box Object::getBox() const {
+  return box;
+}
 
 int Object::setPersistence(bool newPersistent) {
   if (WorldManager::getInstance().getSceneGraph()->updatePersistence(this, newPersistent) != 0) {
@@ -236,4 +280,6 @@ int Object::setPersistence(bool newPersistent) {
   return 0;
 }
 
-bool Object::isPersistent() const { return persistent; }
+bool Object::isPersistent() const {
+  return persistent;
+}

@@ -17,7 +17,9 @@ ObjectList& ObjectList::operator=(const ObjectList& other) {
   return *this;
 }
 
-ObjectListIterator ObjectList::createIterator() const { return ObjectListIterator(this); }
+ObjectListIterator ObjectList::createIterator() const {
+  return ObjectListIterator(this);
+}
 
 int ObjectList::insert(Object* object) {
   if (count == MAX_OBJECTS) {
@@ -45,8 +47,14 @@ void ObjectList::clear() {
   count = 0;
 }
 
-int ObjectList::getCount() const { return count; }
+int ObjectList::getCount() const {
+  return count;
+}
 
-bool ObjectList::isEmpty() const { return count == 0; }
+bool ObjectList::isEmpty() const {
+  return count == 0;
+}
 
-bool ObjectList::isFull() const { return count == MAX_OBJECTS; }
+bool ObjectList::isFull() const {
+  return count == MAX_OBJECTS;
+}

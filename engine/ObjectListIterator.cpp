@@ -4,10 +4,18 @@
 
 ObjectListIterator::ObjectListIterator(const ObjectList* walked) : index(0), list(walked) {}
 
-void ObjectListIterator::first() { index = 0; }
+void ObjectListIterator::first() {
+  index = 0;
+}
 
-void ObjectListIterator::next() { index++; }
+void ObjectListIterator::next() {
+  index++;
+}
 
-bool ObjectListIterator::isDone() const { return index >= list->count; }
+bool ObjectListIterator::isDone() const {
+  return index >= list->count;
+}
 
-Object* ObjectListIterator::currentObject() const { return list->items[index]; }
+Object* ObjectListIterator::currentObject() const {
+  return list->items[index];
+}

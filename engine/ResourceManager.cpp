@@ -34,8 +34,8 @@ void logTagError(int lineNumber) {
 }
 
 int colorNumber(const std::string& word) {
-  static const char* const words[] = {"black",   "red",  "green", "yellow",
-                                      "blue",    "magenta", "cyan", "white"};
+  static const char* const words[] = {"black", "red",     "green", "yellow",
+                                      "blue",  "magenta", "cyan",  "white"};
   for (int number = 0; number < 8; number++) {
     if (word == words[number]) {
       return number;

@@ -24,7 +24,9 @@ ObjectList combined(const ObjectList& persistent, const ObjectList& current) {
   return result;
 }
 
-bool validAltitude(int altitude) { return valueInRange(altitude, 0, MAX_ALTITUDE); }
+bool validAltitude(int altitude) {
+  return valueInRange(altitude, 0, MAX_ALTITUDE);
+}
 
 }  // namespace
 
@@ -151,4 +153,6 @@ int SceneGraph::setLevel(int newLevel) {
   return 0;
 }
 
-int SceneGraph::getLevel() const { return level; }
+int SceneGraph::getLevel() const {
+  return level;
+}

@@ -12,25 +12,45 @@ Sprite::Sprite(int maxFrames)
       color(COLOR_DEFAULT),
       frames(new Frame[maxFrames > 0 ? maxFrames : 0]) {}
 
-Sprite::~Sprite() { delete[] frames; }
+Sprite::~Sprite() {
+  delete[] frames;
+}
 
-int Sprite::getWidth() const { return width; }
+int Sprite::getWidth() const {
+  return width;
+}
 
-void Sprite::setWidth(int newWidth) { width = newWidth; }
+void Sprite::setWidth(int newWidth) {
+  width = newWidth;
+}
 
-int Sprite::getHeight() const { return height; }
+int Sprite::getHeight() const {
+  return height;
+}
 
-void Sprite::setHeight(int newHeight) { height = newHeight; }
+void Sprite::setHeight(int newHeight) {
+  height = newHeight;
+}
 
-int Sprite::getColor() const { return color; }
+int Sprite::getColor() const {
+  return color;
+}
 
-void Sprite::setColor(int newColor) { color = newColor; }
+void Sprite::setColor(int newColor) {
+  color = newColor;
+}
 
-std::string Sprite::getLabel() const { return label; }
+std::string Sprite::getLabel() const {
+  return label;
+}
 
-void Sprite::setLabel(std::string newLabel) { label = std::move(newLabel); }
+void Sprite::setLabel(std::string newLabel) {
+  label = std::move(newLabel);
+}
 
-int Sprite::getFrameCount() const { return frameCount; }
+int Sprite::getFrameCount() const {
+  return frameCount;
+}
 
 int Sprite::addFrame(Frame frame) {
   if (frameCount == maxFrameCount) {

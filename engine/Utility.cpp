@@ -18,7 +18,9 @@ char* getTimeString() {
   return time_str;
 }
 
-bool valueInRange(int value, int min, int max) { return min <= value && value <= max; }
+bool valueInRange(int value, int min, int max) {
+  return min <= value && value <= max;
+}
 
 bool positionsIntersect(Position p1, Position p2) {
   return p1.getX() == p2.getX() && p1.getY() == p2.getY();

@@ -46,23 +46,37 @@ void ViewObject::setLocation(ViewObjectLocation location) {
   }
 }
 
-void ViewObject::setValue(int newValue) { value = newValue; }
+void ViewObject::setValue(int newValue) {
+  value = newValue;
+}
 
-int ViewObject::getValue() const { return value; }
+int ViewObject::getValue() const {
+  return value;
+}
 
-void ViewObject::setBorder(bool newBorder) { border = newBorder; }
+void ViewObject::setBorder(bool newBorder) {
+  border = newBorder;
+}
 
-bool ViewObject::getBorder() const { return border; }
+bool ViewObject::getBorder() const {
+  return border;
+}
 
-void ViewObject::setColor(int newColor) { color = newColor; }
+void ViewObject::setColor(int newColor) {
+  color = newColor;
+}
 
-int ViewObject::getColor() const { return color; }
+int ViewObject::getColor() const {
+  return color;
+}
 
 void ViewObject::setViewString(std::string newViewString) {
   viewString = std::move(newViewString);
 }
 
-std::string ViewObject::getViewString() const { return viewString; }
+std::string ViewObject::getViewString() const {
+  return viewString;
+}
 
 int ViewObject::eventHandler(Event* event) {
   if (event->getType() != VIEW_EVENT) {

@@ -40,7 +40,9 @@ WorldManager& WorldManager::getInstance() {
   return worldManager;
 }
 
-bool WorldManager::isValid(std::string) const { return false; }
+bool WorldManager::isValid(std::string) const {
+  return false;
+}
 
 int WorldManager::startUp() {
   LogManager::getInstance().writeLog("WorldManager::startUp: Starting WorldManager\n");
@@ -59,7 +61,9 @@ void WorldManager::shutDown() {
   Manager::shutDown();
 }
 
-int WorldManager::insertObject(Object* object) { return sceneGraph.insertObject(object); }
+int WorldManager::insertObject(Object* object) {
+  return sceneGraph.insertObject(object);
+}
 
 int WorldManager::removeObject(Object* object) {
   // A deleted object must not linger where a later frame would meet it.
@@ -70,7 +74,9 @@ int WorldManager::removeObject(Object* object) {
   return sceneGraph.removeObject(object);
 }
 
-ObjectList WorldManager::getAllObjects() const { return sceneGraph.allObjects(); }
+ObjectList WorldManager::getAllObjects() const {
+  return sceneGraph.allObjects();
+}
 
 void WorldManager::update() {
   const ObjectList all = getAllObjects();
@@ -172,13 +178,21 @@ int WorldManager::moveObject(Object* object, Position where) {
   return 0;
 }
 
-Box WorldManager::getBoundary() const { return boundary; }
+Box WorldManager::getBoundary() const {
+  return boundary;
+}
 
-void WorldManager::setBoundary(Box newBoundary) { boundary = newBoundary; }
+void WorldManager::setBoundary(Box newBoundary) {
+  boundary = newBoundary;
+}
 
-Box WorldManager::getView() const { return view; }
+Box WorldManager::getView() const {
+  return view;
+}
 
-void WorldManager::setView(Box newView) { view = newView; }
+void WorldManager::setView(Box newView) {
+  view = newView;
+}
 
 void WorldManager::setViewPosition(Position where) {
   const int x = centredCorner(where.getX(), view.getHorizontal(), boundary.getHorizontal());
@@ -199,9 +213,13 @@ int WorldManager::setViewFollowing(Object* object) {
   return 0;
 }
 
-SceneGraph* WorldManager::getSceneGraph() { return &sceneGraph; }
+SceneGraph* WorldManager::getSceneGraph() {
+  return &sceneGraph;
+}
 
-int WorldManager::getLevel() const { return sceneGraph.getLevel(); }
+int WorldManager::getLevel() const {
+  return sceneGraph.getLevel();
+}
 
 int WorldManager::setLevel(int level) {
   if (!valueInRange(level, 0, MAX_LEVEL)) {

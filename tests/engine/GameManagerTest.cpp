@@ -30,7 +30,9 @@ std::vector<std::string> logMessages() {
   return messages;
 }
 
-GameManager& game() { return GameManager::getInstance(); }
+GameManager& game() {
+  return GameManager::getInstance();
+}
 
 }  // namespace
 

@@ -12,7 +12,9 @@
 
 namespace {
 
-GraphicsManager& graphics() { return GraphicsManager::getInstance(); }
+GraphicsManager& graphics() {
+  return GraphicsManager::getInstance();
+}
 
 void show(Terminal& terminal) {
   graphics().swapBuffers();
@@ -42,10 +44,10 @@ TEST(GraphicsManager, StringsAreJustifiedColouredAndBold) {
     EXPECT_EQ(graphics().drawString(Position(10, 6), "", CENTER_JUSTIFIED, 1), 0);
     graphics().drawString(Position(2, 7), "x\ty\x01z\xc3", LEFT_JUSTIFIED, 7);
     show(terminal);
-    EXPECT_EQ(terminal.row(2).substr(8, 5), " abc ");  // columns 9 to 11
+    EXPECT_EQ(terminal.row(2).substr(8, 5), " abc ");   // columns 9 to 11
     EXPECT_EQ(terminal.row(3).substr(7, 6), " abcd ");  // columns 8 to 11
-    EXPECT_EQ(terminal.row(4).substr(6, 5), " abc ");  // columns 7 to 9
-    EXPECT_EQ(terminal.row(5).substr(9, 5), " abc ");  // columns 10 to 12
+    EXPECT_EQ(terminal.row(4).substr(6, 5), " abc ");   // columns 7 to 9
+    EXPECT_EQ(terminal.row(5).substr(9, 5), " abc ");   // columns 10 to 12
     EXPECT_EQ(terminal.row(6), std::string(80, ' '));
     // Control and non-ASCII bytes never move the cursor or spill into neighbours.
     EXPECT_EQ(terminal.row(7).substr(0, 10), "  x?y?z?  ");

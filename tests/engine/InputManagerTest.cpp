@@ -1,6 +1,8 @@
 #include "engine/InputManager.h"
 
 #include <gtest/gtest.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -80,13 +82,21 @@ TEST(InputManager, ButtonOneClickBecomesAMouseEvent) {
 }
 
 TEST(InputManager, ValidTypesAndStartingBeforeGraphics) {
-  runIsolated([] {
+  runScenario([](Terminal&) {
     InputManager& input = InputManager::getInstance();
     EXPECT_TRUE(input.isValid("__keyboard__"));
     EXPECT_TRUE(input.isValid("__mouse__"));
     EXPECT_FALSE(input.isValid("__step__"));
     EXPECT_FALSE(input.isValid(""));
+
+    termios before{};
+    ASSERT_EQ(tcgetattr(STDIN_FILENO, &before), 0);
     EXPECT_EQ(input.startUp(), -1);
     EXPECT_FALSE(input.isStarted());
+    termios after{};
+    ASSERT_EQ(tcgetattr(STDIN_FILENO, &after), 0);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);  // still echoing, still line by line
+    EXPECT_NE(after.c_lflag & ECHO, 0u);
+    EXPECT_NE(after.c_lflag & ICANON, 0u);
   });
 }

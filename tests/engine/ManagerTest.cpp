@@ -64,8 +64,8 @@ TEST(Manager, RemovingTheLastObjectOfATypeClosesTheTable) {
     table->registerInterest(a, "two");
     table->registerInterest(b, "three");
     EXPECT_EQ(table->unregisterInterest(a, "one"), 0);
-    EXPECT_EQ(table->unregisterInterest(a, "never"), 0);   // unknown type: nothing changes
-    EXPECT_EQ(table->unregisterInterest(b, "two"), 0);     // not listed: nothing changes
+    EXPECT_EQ(table->unregisterInterest(a, "never"), 0);  // unknown type: nothing changes
+    EXPECT_EQ(table->unregisterInterest(b, "two"), 0);    // not listed: nothing changes
     table->registerInterest(b, "four");
 
     EventView two;

@@ -8,7 +8,9 @@
 namespace {
 
 // Lists only hold pointers; these stand in for objects and are never dereferenced.
-Object* fake(int n) { return reinterpret_cast<Object*>(static_cast<uintptr_t>(0x1000 + 16 * n)); }
+Object* fake(int n) {
+  return reinterpret_cast<Object*>(static_cast<uintptr_t>(0x1000 + 16 * n));
+}
 
 std::vector<Object*> items(const ObjectList& list) {
   std::vector<Object*> result;

@@ -17,7 +17,9 @@ std::vector<Object*> items(const ObjectList& list) {
   return result;
 }
 
-SceneGraph& graph() { return *WorldManager::getInstance().getSceneGraph(); }
+SceneGraph& graph() {
+  return *WorldManager::getInstance().getSceneGraph();
+}
 
 }  // namespace
 

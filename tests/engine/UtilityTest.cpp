@@ -10,7 +10,9 @@
 
 namespace {
 
-Box box(int x, int y, int h, int v) { return Box(Position(x, y), h, v); }
+Box box(int x, int y, int h, int v) {
+  return Box(Position(x, y), h, v);
+}
 
 }  // namespace
 

@@ -14,7 +14,9 @@
 
 namespace {
 
-WorldManager& world() { return WorldManager::getInstance(); }
+WorldManager& world() {
+  return WorldManager::getInstance();
+}
 
 bool listed(const ObjectList& list, const Object* object) {
   for (ObjectListIterator walk = list.createIterator(); !walk.isDone(); walk.next()) {
@@ -42,7 +44,6 @@ Sprite* block(int width, int height, char ch) {
   sprite->addFrame(Frame(width, height, std::string(width * height, ch)));
   return sprite;
 }
-
 
 }  // namespace
 

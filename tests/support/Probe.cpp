@@ -5,7 +5,9 @@
 
 #include "engine/Event.h"
 
-Probe::Probe(std::string name) { setType(std::move(name)); }
+Probe::Probe(std::string name) {
+  setType(std::move(name));
+}
 
 int Probe::eventHandler(Event* event) {
   seen.push_back(event->getType());

@@ -26,8 +26,8 @@ class FailureForwarder : public testing::EmptyTestEventListener {
       return;
     }
     std::ostringstream text;
-    text << (result.file_name() ? result.file_name() : "?") << ":" << result.line_number()
-         << ": " << result.summary() << "\n";
+    text << (result.file_name() ? result.file_name() : "?") << ":" << result.line_number() << ": "
+         << result.summary() << "\n";
     const std::string message = text.str();
     size_t done = 0;
     while (done < message.size()) {
@@ -134,7 +134,9 @@ void runIsolated(const std::function<void()>& body, int timeout) {
   runForked([&](int) { body(); }, timeout);
 }
 
-std::string sourceDir() { return WORDCATCH_SOURCE_DIR; }
+std::string sourceDir() {
+  return WORDCATCH_SOURCE_DIR;
+}
 
 std::string readFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -143,7 +145,9 @@ std::string readFile(const std::string& path) {
   return text.str();
 }
 
-void startGame(long seed) { GameManager::getInstance().startUp(true, seed); }
+void startGame(long seed) {
+  GameManager::getInstance().startUp(true, seed);
+}
 
 void runFrames(int frames) {
   for (int i = 0; i < frames; i++) {

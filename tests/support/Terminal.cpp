@@ -45,6 +45,7 @@ Terminal::Terminal(int columnCount, int rowCount)
       cursorShown(true),
       alternate(false),
       closing(false),
+      discarding(false),
       syncCount(0) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);
@@ -106,6 +107,9 @@ void Terminal::drain() {
       continue;
     }
     std::lock_guard<std::mutex> guard(lock);
+    if (discarding) {
+      continue;
+    }
     received.append(chunk, static_cast<size_t>(got));
     arrived.notify_all();
   }
@@ -168,9 +172,19 @@ std::string Terminal::dump() {
   return text;
 }
 
-bool Terminal::cursorVisible() { return cursorShown; }
+void Terminal::discardOutput() {
+  std::lock_guard<std::mutex> guard(lock);
+  discarding = true;
+  received.clear();
+}
 
-bool Terminal::altScreen() { return alternate; }
+bool Terminal::cursorVisible() {
+  return cursorShown;
+}
+
+bool Terminal::altScreen() {
+  return alternate;
+}
 
 int Terminal::settermprop(VTermProp prop, VTermValue* value, void* user) {
   Terminal* self = static_cast<Terminal*>(user);

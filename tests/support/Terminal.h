@@ -15,8 +15,8 @@
 class Terminal {
  public:
   struct Cell {
-    char ch;     // the character, '?' for anything outside ASCII
-    int color;   // the foreground colour index, -1 for the terminal's default
+    char ch;    // the character, '?' for anything outside ASCII
+    int color;  // the foreground colour index, -1 for the terminal's default
     bool bold;
   };
 
@@ -48,6 +48,10 @@ class Terminal {
   // Raw bytes into the terminal, as if typed.
   void typeBytes(const std::string& bytes);
 
+  // Throws away what the program writes from now on instead of keeping it for the emulator,
+  // for runs that never look at the screen.
+  void discardOutput();
+
   int columns() const { return cols; }
   int rowCount() const { return rows; }
 
@@ -73,6 +77,7 @@ class Terminal {
   std::condition_variable arrived;
   std::string received;  // bytes read from the master, not yet fed to the emulator
   bool closing;
+  bool discarding;
   int syncCount;
 };
 

@@ -20,14 +20,28 @@ Tmux::Tmux(const std::string& program, const std::string& directory, int columns
   const std::string size = std::to_string(columns) + "x" + std::to_string(rows);
   // The pane first holds a placeholder so that the options are in force before the program
   // runs; respawning replaces it with the program.
-  tmux({"-f", "/dev/null", "new-session", "-d", "-s", "main", "-x", std::to_string(columns),
-        "-y", std::to_string(rows), "sleep 100000", ";", "set-option", "-g", "default-size",
-        size, ";", "set-option", "-g", "remain-on-exit", "on", ";", "set-option", "-g",
-        "default-terminal", "tmux-256color", ";", "set-option", "-g", "history-limit", "0",
-        ";", "respawn-pane", "-k", "-t", "main", "-c", directory, program});
+  const std::vector<std::vector<std::string>> commands = {
+      {"new-session", "-d", "-s", "main", "-x", std::to_string(columns), "-y", std::to_string(rows),
+       "sleep 100000"},
+      {"set-option", "-g", "default-size", size},
+      {"set-option", "-g", "remain-on-exit", "on"},
+      {"set-option", "-g", "default-terminal", "tmux-256color"},
+      {"set-option", "-g", "history-limit", "0"},
+      {"respawn-pane", "-k", "-t", "main", "-c", directory, program},
+  };
+  std::vector<std::string> arguments = {"-f", "/dev/null"};
+  for (const std::vector<std::string>& command : commands) {
+    if (arguments.size() > 2) {
+      arguments.push_back(";");
+    }
+    arguments.insert(arguments.end(), command.begin(), command.end());
+  }
+  tmux(arguments);
 }
 
-Tmux::~Tmux() { tmux({"kill-server"}); }
+Tmux::~Tmux() {
+  tmux({"kill-server"});
+}
 
 std::string Tmux::tmux(const std::vector<std::string>& arguments, int* status) {
   int out[2];
@@ -109,9 +123,13 @@ std::string Tmux::query(const std::string& format) {
   return text;
 }
 
-bool Tmux::exited() { return query("#{pane_dead}") == "1"; }
+bool Tmux::exited() {
+  return query("#{pane_dead}") == "1";
+}
 
-int Tmux::pid() { return std::atoi(query("#{pane_pid}").c_str()); }
+int Tmux::pid() {
+  return std::atoi(query("#{pane_pid}").c_str());
+}
 
 std::string joinRows(const std::vector<std::string>& rows) {
   std::string text;

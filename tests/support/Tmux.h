@@ -11,8 +11,7 @@
 class Tmux {
  public:
   // Starts `program` (an absolute path) with `directory` as its working directory.
-  Tmux(const std::string& program, const std::string& directory, int columns = 80,
-       int rows = 24);
+  Tmux(const std::string& program, const std::string& directory, int columns = 80, int rows = 24);
   Tmux(const Tmux&) = delete;
   Tmux& operator=(const Tmux&) = delete;
   // Stops the server and everything in it.
