@@ -13,6 +13,7 @@
 #include "engine/InputManager.h"
 #include "engine/LogManager.h"
 #include "engine/WorldManager.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/Probe.h"
 #include "tests/support/Scenario.h"
 
@@ -133,5 +134,33 @@ TEST(GameManager, FailingManagersSuppressTheirStartedLines) {
     EXPECT_TRUE(WorldManager::getInstance().isStarted());
     runFrames(2);  // the game runs regardless
     game().shutDown();
+  });
+}
+
+TEST(GameManager, FramesAllocateNoMemoryForStepsMovesOrQueries) {
+  runScenario([](Terminal&) {
+    startGame();
+    // Objects that take steps, move, collide with each other and cross the screen's edges,
+    // without sprites (drawing a sprite copies its frame; that is not at issue here).
+    struct Quiet : Object {
+      int eventHandler(Event*) override { return 1; }
+    };
+    for (int i = 0; i < 200; i++) {
+      Object* object = new Quiet;
+      object->setPosition(Position(i % 80, i % 24));
+      object->setBox(Box(Position(0, 0), 2, 1));
+      object->setSolidness(i % 3 == 0 ? NOT_SOLID : SOLID_NONBLOCKING);
+      object->setXVelocity(i % 2 == 0 ? 0.7f : -1.3f);
+      object->setYVelocity(i % 5 == 0 ? 0.4f : 0.0f);
+      object->setAltitude(i % 5);
+      object->registerInterest("__step__");
+    }
+    runFrames(5);  // curses sets itself up on the first frames
+    AllocationCounter counter;
+    runFrames(30);
+    EXPECT_EQ(counter.count(), 0);
+    std::string* counted = new std::string(40, 'x');  // the counter does see allocations
+    EXPECT_GE(counter.count(), 1);
+    delete counted;
   });
 }

@@ -1,8 +1,11 @@
 #include "engine/Manager.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -119,4 +122,28 @@ TEST(Manager, StartedFlagAndValidTypes) {
   EXPECT_FALSE(manager.isValid("__step__"));
   manager.shutDown();
   EXPECT_FALSE(manager.isStarted());
+}
+
+TEST(Manager, TableTouchesOnlyTheListsInUse) {
+  runIsolated([] {
+    // A hundred lists of 5000 slots each, per manager: made when first used, so that a
+    // manager with two event types costs a few pages, not four megabytes.
+    void* memory =
+        mmap(nullptr, sizeof(Manager), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(memory, MAP_FAILED);
+    Manager* table = new (memory) Manager();
+    Probe* probe = new Probe;
+    table->registerInterest(probe, "one");
+    table->registerInterest(probe, "two");
+    table->unregisterInterest(probe, "one");
+    const long page = sysconf(_SC_PAGESIZE);
+    std::vector<unsigned char> flags((sizeof(Manager) + page - 1) / page);
+    mincore(memory, sizeof(Manager), flags.data());
+    int resident = 0;
+    for (unsigned char flag : flags) {
+      resident += flag & 1;
+    }
+    EXPECT_LE(resident, 6) << "of " << flags.size() << " pages";
+    table->~Manager();
+  });
 }

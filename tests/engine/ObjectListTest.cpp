@@ -1,8 +1,11 @@
 #include "engine/ObjectList.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace {
@@ -92,4 +95,49 @@ TEST(ObjectList, IteratorSeesTheLiveList) {
   walk.first();
   ASSERT_FALSE(walk.isDone());
   EXPECT_EQ(walk.currentObject(), fake(1));
+}
+
+namespace {
+
+// Pages of [memory, memory + bytes) that are resident: touched since they were mapped.
+template <typename T>
+int residentPages(const T* memory) {
+  const long page = sysconf(_SC_PAGESIZE);
+  const size_t pages = (sizeof(T) + page - 1) / page;
+  std::vector<unsigned char> flags(pages);
+  mincore(const_cast<T*>(memory), sizeof(T), flags.data());
+  int resident = 0;
+  for (unsigned char flag : flags) {
+    resident += flag & 1;
+  }
+  return resident;
+}
+
+// Fresh, untouched memory for one T, page-aligned.
+template <typename T>
+void* untouched() {
+  void* memory =
+      mmap(nullptr, sizeof(T), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  EXPECT_NE(memory, MAP_FAILED);
+  return memory;
+}
+
+}  // namespace
+
+TEST(ObjectList, TouchesOnlyTheSlotsInUse) {
+  // A list is 5000 slots; the engine holds hundreds of them, so a list that is made, filled a
+  // little and copied must leave the pages of its unused slots alone.
+  ObjectList* list = new (untouched<ObjectList>()) ObjectList();
+  for (int i = 0; i < 10; i++) {
+    list->insert(fake(i));
+  }
+  ObjectList* copy = new (untouched<ObjectList>()) ObjectList(*list);
+  ObjectList* assigned = new (untouched<ObjectList>()) ObjectList();
+  *assigned = *list;
+  list->clear();
+  EXPECT_LE(residentPages(list), 1);
+  EXPECT_LE(residentPages(copy), 1);
+  EXPECT_LE(residentPages(assigned), 1);
+  EXPECT_EQ(items(*copy).size(), 10u);
+  EXPECT_GE(sizeof(ObjectList) / sysconf(_SC_PAGESIZE), 9u);
 }
