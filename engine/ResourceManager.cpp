@@ -74,6 +74,9 @@ Frame readFrame(std::ifstream* file, int* lineNumber, int width, int height) {
   std::string picture;
   std::string line;
   for (int row = 0; row < height; row++) {
+    // getline leaves the string as it was when the file has already ended, so the last line
+    // would be read again in place of the rows and the end line that are missing.
+    line.clear();
     std::getline(*file, line);
     const int rowLength = static_cast<int>(line.size()) - 1;
     if (rowLength != width) {
@@ -84,6 +87,7 @@ Frame readFrame(std::ifstream* file, int* lineNumber, int width, int height) {
     (*lineNumber)++;
     picture.append(line, 0, static_cast<size_t>(width));
   }
+  line.clear();
   std::getline(*file, line);
   if (line.compare(0, 3, "end") != 0) {
     log.writeLog(

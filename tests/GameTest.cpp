@@ -1,0 +1,251 @@
+#include "game.h"
+
+#include <gtest/gtest.h>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/LogManager.h"
+#include "engine/ResourceManager.h"
+#include "engine/Sprite.h"
+#include "tests/support/Scenario.h"
+
+namespace {
+
+struct SpriteFile {
+  const char* file;
+  const char* label;
+};
+
+// The game's sprites in the order it loads them.
+const SpriteFile kSpriteFiles[] = {
+    {"hashtag-spr.txt", "hashtag"},
+    {"skullexplosion-spr.txt", "skullexplosion"},
+    {"skull1-spr.txt", "skull1"},
+    {"skull2-spr.txt", "skull2"},
+    {"skull3-spr.txt", "skull3"},
+    {"gameover-spr.txt", "gameover"},
+    {"gamestart-spr.txt", "gamestart"},
+    {"goodjob-spr.txt", "goodjob"},
+    {"powerup-shield-spr.txt", "powerup-shield"},
+    {"hashtag-w-shield-spr.txt", "hashtag-shield"},
+    {"youwin-spr.txt", "youwin"},
+    {"safebox-spr.txt", "safebox"},
+    {"finalboss1-spr.txt", "finalboss1"},
+    {"finalboss2-spr.txt", "finalboss2"},
+    {"finalboss3-spr.txt", "finalboss3"},
+    {"instructions-spr.txt", "instructions"},
+    {"finalexplosion-spr.txt", "finalexplosion"},
+};
+const int kSpriteCount = static_cast<int>(sizeof kSpriteFiles / sizeof kSpriteFiles[0]);
+
+const std::string kLoading = "ResourceManager::LoadSprite: Loading Sprite!";
+const std::string kOpened = "ResourceManager::LoadSprite: Opened sprite file!";
+const std::string kLoaded = "ResourceManager::LoadSprite: Sprite loaded!";
+
+std::string spritesDir() { return sourceDir() + "/sprites"; }
+
+std::vector<std::string> logMessages() {
+  std::fflush(nullptr);
+  std::istringstream text(readFile("log.txt"));
+  std::vector<std::string> messages;
+  std::string line;
+  while (std::getline(text, line)) {
+    const size_t at = line.find(" Message: ");
+    messages.push_back(at == std::string::npos ? "(no prefix) " + line : line.substr(at + 10));
+  }
+  return messages;
+}
+
+// The number after the tag on the file's line, as the file itself states it.
+int declared(const std::string& text, const char* tag) {
+  const size_t at = text.find(std::string(tag) + " ");
+  return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + std::strlen(tag) + 1);
+}
+
+Sprite* sprite(const char* label) { return ResourceManager::getInstance().getSprite(label); }
+
+}  // namespace
+
+TEST(Game, LoadResourcesLoadsEverySpriteFromItsOwnFile) {
+  runIsolated([] {
+    ASSERT_EQ(symlink(spritesDir().c_str(), "sprites"), 0);
+    ASSERT_EQ(LogManager::getInstance().startUp(true), 0);
+    loadResources();
+    std::vector<std::string> expected;
+    for (int i = 0; i < kSpriteCount; i++) {
+      expected.insert(expected.end(), {kLoading, kOpened, kLoaded});
+    }
+    EXPECT_EQ(logMessages(), expected);
+    for (const SpriteFile& file : kSpriteFiles) {
+      SCOPED_TRACE(file.label);
+      const Sprite* loaded = sprite(file.label);
+      ASSERT_NE(loaded, nullptr);
+      const std::string text = readFile(spritesDir() + "/" + file.file);
+      EXPECT_EQ(loaded->getFrameCount(), declared(text, "frames"));
+      EXPECT_EQ(loaded->getWidth(), declared(text, "width"));
+      EXPECT_EQ(loaded->getHeight(), declared(text, "height"));
+      for (int i = 0; i < loaded->getFrameCount(); i++) {
+        const Frame frame = loaded->getFrame(i);
+        EXPECT_EQ(frame.getWidth(), loaded->getWidth()) << "frame " << i;
+        EXPECT_EQ(frame.getHeight(), loaded->getHeight()) << "frame " << i;
+        EXPECT_EQ(frame.getString().size(),
+                  static_cast<size_t>(loaded->getWidth() * loaded->getHeight()))
+            << "frame " << i;
+      }
+    }
+  });
+}
+
+// With one file gone, the game loads the rest and goes on; where the gap falls in the log
+// shows the order the game loads its sprites in.
+TEST(Game, AMissingSpriteFileIsSkippedInItsPlace) {
+  for (int missing = 0; missing < kSpriteCount; missing++) {
+    SCOPED_TRACE(kSpriteFiles[missing].file);
+    runIsolated([missing] {
+      ASSERT_EQ(mkdir("sprites", 0755), 0);
+      for (int i = 0; i < kSpriteCount; i++) {
+        if (i != missing) {
+          const std::string name = kSpriteFiles[i].file;
+          ASSERT_EQ(symlink((spritesDir() + "/" + name).c_str(), ("sprites/" + name).c_str()), 0);
+        }
+      }
+      ASSERT_EQ(LogManager::getInstance().startUp(true), 0);
+      loadResources();
+      std::vector<std::string> expected;
+      for (int i = 0; i < kSpriteCount; i++) {
+        expected.push_back(kLoading);
+        if (i != missing) {
+          expected.insert(expected.end(), {kOpened, kLoaded});
+        }
+      }
+      const std::vector<std::string> messages = logMessages();
+      EXPECT_EQ(messages, expected);
+      EXPECT_EQ(std::count(messages.begin(), messages.end(), kLoading),
+                std::count(messages.begin(), messages.end(), kLoaded) + 1);
+      for (int i = 0; i < kSpriteCount; i++) {
+        EXPECT_EQ(sprite(kSpriteFiles[i].label) == nullptr, i == missing)
+            << kSpriteFiles[i].label;
+      }
+    });
+  }
+}
+
+TEST(Game, SpritesFitTheRoomTheGameGivesThem) {
+  runIsolated([] {
+    ASSERT_EQ(symlink(spritesDir().c_str(), "sprites"), 0);
+    loadResources();
+    struct Case {
+      const char* label;
+      int minWidth, maxWidth;
+      int minHeight, maxHeight;
+      int minFrames;
+    };
+    const Case cases[] = {
+        // The hero is one row high and at most three wide, with or without its shield.
+        {"hashtag", 1, 3, 1, 1, 1},
+        {"hashtag-shield", 1, 3, 1, 1, 2},
+        {"skull1", 1, 9, 1, 7, 1},
+        {"skull2", 1, 9, 1, 7, 1},
+        {"skull3", 1, 9, 1, 7, 1},
+        {"finalboss1", 1, 9, 1, 7, 1},
+        {"finalboss2", 1, 9, 1, 7, 1},
+        {"finalboss3", 1, 9, 1, 7, 1},
+        {"skullexplosion", 1, INT_MAX, 1, INT_MAX, 2},
+        {"finalexplosion", 1, INT_MAX, 1, INT_MAX, 2},
+        // The banners and screens leave room around them on an 80 by 24 terminal.
+        {"goodjob", 1, 78, 1, 20, 2},
+        {"gameover", 1, 78, 1, 20, 2},
+        {"youwin", 1, 78, 1, 20, 2},
+        {"gamestart", 1, 78, 1, 20, 2},
+        {"instructions", 1, 78, 1, 22, 1},
+        {"safebox", 3, 3, 3, 3, 1},
+        {"powerup-shield", 1, 3, 1, 3, 2},
+    };
+    ASSERT_EQ(static_cast<int>(sizeof cases / sizeof cases[0]), kSpriteCount);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.label);
+      const Sprite* loaded = sprite(c.label);
+      ASSERT_NE(loaded, nullptr);
+      EXPECT_GE(loaded->getWidth(), c.minWidth);
+      EXPECT_LE(loaded->getWidth(), c.maxWidth);
+      EXPECT_GE(loaded->getHeight(), c.minHeight);
+      EXPECT_LE(loaded->getHeight(), c.maxHeight);
+      EXPECT_GE(loaded->getFrameCount(), c.minFrames);
+    }
+
+    ASSERT_NE(sprite("hashtag"), nullptr);
+    ASSERT_NE(sprite("hashtag-shield"), nullptr);
+    EXPECT_NE(sprite("hashtag-shield")->getFrame(0).getString(),
+              sprite("hashtag")->getFrame(0).getString());
+
+    // The start screen names the keys it answers to.
+    ASSERT_NE(sprite("gamestart"), nullptr);
+    const std::string start = sprite("gamestart")->getFrame(0).getString();
+    for (const char* hint : {"play", "instructions", "quit"}) {
+      EXPECT_NE(start.find(hint), std::string::npos) << hint;
+    }
+
+    // Red is the hostile letters' colour and green the wildcard's: the shield powerup must
+    // not be taken for either.
+    ASSERT_NE(sprite("powerup-shield"), nullptr);
+    EXPECT_NE(sprite("powerup-shield")->getColor(), 1);
+    EXPECT_NE(sprite("powerup-shield")->getColor(), 2);
+  });
+}
+
+TEST(Game, SpriteFilesAreCrLfTextWithAsManyFramesAsTheyDeclare) {
+  std::vector<std::string> present;
+  DIR* dir = opendir(spritesDir().c_str());
+  ASSERT_NE(dir, nullptr);
+  while (const dirent* entry = readdir(dir)) {
+    if (entry->d_name[0] != '.') {
+      present.push_back(entry->d_name);
+    }
+  }
+  closedir(dir);
+  std::vector<std::string> listed;
+  for (const SpriteFile& file : kSpriteFiles) {
+    listed.push_back(file.file);
+  }
+  std::sort(present.begin(), present.end());
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(present, listed);
+
+  for (const std::string& name : listed) {
+    SCOPED_TRACE(name);
+    const std::string text = readFile(spritesDir() + "/" + name);
+    ASSERT_GE(text.size(), 2u);
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+    int line = 1;
+    int ends = 0;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); i++) {
+      const unsigned char c = static_cast<unsigned char>(text[i]);
+      if (c == '\r') {
+        EXPECT_TRUE(i + 1 < text.size() && text[i + 1] == '\n') << "a lone CR on line " << line;
+      } else if (c == '\n') {
+        EXPECT_TRUE(i > 0 && text[i - 1] == '\r') << "a bare LF ends line " << line;
+        if (text.compare(start, 3, "end") == 0) {
+          ends++;
+        }
+        start = i + 1;
+        line++;
+      } else {
+        EXPECT_TRUE(c >= 0x20 && c <= 0x7e)
+            << "byte " << static_cast<int>(c) << " on line " << line;
+      }
+    }
+    // The loader stops after the declared count, so frames beyond it would go unseen.
+    EXPECT_EQ(ends, declared(text, "frames"));
+  }
+}
