@@ -4,10 +4,29 @@
 
 #include <sys/stat.h>
 
-#include <regex>
+#include <cctype>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/Scenario.h"
+
+namespace {
+
+// Whether the line is "hh:mm:ss Message: " followed by the text.
+bool stampedAs(const std::string& line, const std::string& text) {
+  if (line.size() < 18) {
+    return false;
+  }
+  for (int i : {0, 1, 3, 4, 6, 7}) {
+    if (!std::isdigit(static_cast<unsigned char>(line[i]))) {
+      return false;
+    }
+  }
+  return line[2] == ':' && line[5] == ':' && line.substr(8) == " Message: " + text;
+}
+
+}  // namespace
 
 TEST(LogManager, EntriesCarryTheTimeAndTheCallersText) {
   runIsolated([] {
@@ -26,14 +45,22 @@ TEST(LogManager, EntriesCarryTheTimeAndTheCallersText) {
     log.shutDown();
     EXPECT_EQ(log.writeLog("after the end\n"), 0);
 
+    // Each entry starts with the time of day: eight characters "hh:mm:ss".
     const std::string text = readFile("log.txt");
-    const std::regex shape(
-        "(\\d\\d:\\d\\d:\\d\\d) Message: Test::one: 42 and text\n"
-        "(\\d\\d:\\d\\d:\\d\\d) Message: runs on \\d\\d:\\d\\d:\\d\\d Message: two\n"
-        "three\n"
-        "stray\n"
-        "\\d\\d:\\d\\d:\\d\\d Message: LogManager::shutDown: Log Manager shutting down\n");
-    EXPECT_TRUE(std::regex_match(text, shape)) << text;
+    std::vector<std::string> lines;
+    std::istringstream split(text);
+    for (std::string line; std::getline(split, line);) {
+      lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), 5u) << text;
+    EXPECT_TRUE(stampedAs(lines[0], "Test::one: 42 and text")) << lines[0];
+    ASSERT_GT(lines[1].size(), 27u);
+    EXPECT_TRUE(stampedAs(lines[1].substr(0, 26), "runs on ")) << lines[1];
+    EXPECT_TRUE(stampedAs(lines[1].substr(26), "two")) << lines[1];
+    EXPECT_EQ(lines[2], "three");
+    EXPECT_EQ(lines[3], "stray");
+    EXPECT_TRUE(stampedAs(lines[4], "LogManager::shutDown: Log Manager shutting down")) << lines[4];
+    EXPECT_EQ(text.back(), '\n');
   });
 }
 
