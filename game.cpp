@@ -4,6 +4,7 @@
 
 #include "engine/GameManager.h"
 #include "engine/ResourceManager.h"
+#include "gameplay/GameStart.h"
 
 namespace {
 
@@ -42,7 +43,9 @@ void loadResources() {
   }
 }
 
-void populateWorld() {}
+void populateWorld() {
+  new GameStart;
+}
 
 int main() {
   GameManager& game = GameManager::getInstance();

@@ -5,7 +5,7 @@
 // fails to load is only logged; objects that want it then go without.
 void loadResources();
 
-// Creates the game's first objects.
+// Creates the start screen, which brings the level handler with it.
 void populateWorld();
 
 #endif  // GAME_H

@@ -112,3 +112,7 @@ bool GameManager::getGameOver() const {
 int GameManager::getFrameTime() const {
   return frameTime;
 }
+
+void GameManager::setFrameTime(int newFrameTime) {
+  frameTime = newFrameTime;
+}

@@ -32,8 +32,10 @@ class GameManager : public Manager {
   // Sets the flag without a log line; false keeps the loop running.
   void setGameOver(bool gameOver);
   bool getGameOver() const;
-  // The target length of one frame in milliseconds (0 before run).
+  // The target length of one frame in milliseconds (0 before run or setFrameTime).
   int getFrameTime() const;
+  // Sets the frame length that getFrameTime reports, for frames run without run().
+  void setFrameTime(int frameTime);
 
  private:
   GameManager();

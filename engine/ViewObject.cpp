@@ -92,8 +92,10 @@ int ViewObject::eventHandler(Event* event) {
 
 void ViewObject::draw() {
   const std::string number = intToString(value);
-  const std::string text =
-      border ? " " + viewString + " " + number + " " : viewString + " " + number;
+  drawText(border ? " " + viewString + " " + number + " " : viewString + " " + number);
+}
+
+void ViewObject::drawText(const std::string& text) const {
   const Position at = getPosition();
   GraphicsManager& graphics = GraphicsManager::getInstance();
   graphics.drawString(at, text, CENTER_JUSTIFIED, color);

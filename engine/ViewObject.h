@@ -43,6 +43,11 @@ class ViewObject : public Object {
   // centred on the position.
   void draw() override;
 
+ protected:
+  // Draws the text centred on the position in the display's colour and, with the border on,
+  // dashes above and below it and a bar at each end.
+  void drawText(const std::string& text) const;
+
  private:
   std::string viewString;
   int value;

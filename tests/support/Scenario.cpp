@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "engine/GameManager.h"
+#include "game.h"
 
 namespace {
 
@@ -147,6 +148,13 @@ std::string readFile(const std::string& path) {
 
 void startGame(long seed) {
   GameManager::getInstance().startUp(true, seed);
+}
+
+void loadGameSprites() {
+  if (symlink((sourceDir() + "/sprites").c_str(), "sprites") != 0) {
+    ADD_FAILURE() << "cannot link the sprites folder";
+  }
+  loadResources();
 }
 
 void runFrames(int frames) {

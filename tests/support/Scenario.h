@@ -31,6 +31,10 @@ std::string readFile(const std::string& path);
 // Starts every manager with a fixed seed, as the program does, with the log flushed per line.
 void startGame(long seed = 1);
 
+// Links the game's sprites/ folder into the working directory and loads the game's sprites, as
+// the program does at start.
+void loadGameSprites();
+
 // Runs that many frames of the real loop without sleeping.
 void runFrames(int frames);
 

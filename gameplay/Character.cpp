@@ -1,0 +1,128 @@
+#include "gameplay/Character.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/Box.h"
+#include "engine/Event.h"
+#include "engine/EventCollision.h"
+#include "engine/EventOut.h"
+#include "engine/GraphicsManager.h"
+#include "engine/Position.h"
+#include "engine/WorldManager.h"
+
+namespace {
+
+const char LETTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+const char HERO_TYPE[] = "Hero";
+const char CHARACTER_TYPE[] = "Character";
+
+// Rows a start search may draw before it settles on an occupied cell.
+const int START_ROWS = 100;
+
+// A world narrower or lower than the start band would make the remainder by zero or by a
+// negative number; it still draws, so the order of draws stays the same, but over a range of 1.
+int drawBelow(int range) {
+  return static_cast<int>(random() % (range > 0 ? range : 1));
+}
+
+}  // namespace
+
+Character::Character() : letter(' ') {
+  setType(CHARACTER_TYPE);
+  setAltitude(2);
+  setSolidness(SOLID_NONBLOCKING);
+  moveToStart();
+  letter = LETTERS[random() % 26];
+}
+
+Character::Character(char c) : letter(' ') {
+  setType(CHARACTER_TYPE);
+  setAltitude(2);
+  moveToStart();
+  letter = c;
+}
+
+Character::Character(bool notSolid) : letter(' ') {
+  setType(CHARACTER_TYPE);
+  setAltitude(2);
+  setSolidness(notSolid ? NOT_SOLID : SOLID_NONBLOCKING);
+  moveToStart();
+  letter = LETTERS[random() % 26];
+}
+
+int Character::eventHandler(Event* event) {
+  const std::string kind = event->getType();
+  if (kind == OUT_EVENT) {
+    out();
+    return 1;
+  }
+  if (kind == COLLISION_EVENT) {
+    hit(static_cast<EventCollision*>(event));
+    return 1;
+  }
+  return 0;
+}
+
+void Character::draw() {
+  GraphicsManager::getInstance().drawCh(getPosition(), letter, COLOR_WHITE_ON_BLACK);
+}
+
+void Character::out() {
+  if (getPosition().getX() < 0) {
+    WorldManager::getInstance().markForDelete(this);
+  }
+}
+
+void Character::moveToStart() {
+  WorldManager& world = WorldManager::getInstance();
+  const Box boundary = world.getBoundary();
+  const int columns = boundary.getHorizontal() - 4;
+  const int rows = boundary.getVertical() - 6;
+  // A row whose every column is taken would keep the search going for ever, so after as many
+  // tries as the row has columns another row is drawn; until then the draws are column, row,
+  // then one column per taken cell.
+  const int triesPerRow = columns > 0 ? columns : 1;
+  Position start;
+  for (int row = 0; row < START_ROWS; row++) {
+    start.setX(drawBelow(columns) + 2);
+    start.setY(drawBelow(rows) + 5);
+    for (int tries = 1;; tries++) {
+      if (world.isCollision(this, start).isEmpty()) {
+        world.moveObject(this, start);
+        return;
+      }
+      if (tries == triesPerRow) {
+        break;
+      }
+      start.setX(drawBelow(columns) + 2);
+    }
+  }
+  // Nowhere is free. Moving onto the taken cell would hand out collisions from inside the
+  // constructor (and a blocking letter would be refused and stay in the corner), so the letter
+  // is simply put on the last cell drawn.
+  setPosition(start);
+}
+
+void Character::hit(EventCollision* collision) {
+  Object* first = collision->getObject1();
+  Object* second = collision->getObject2();
+  if (first->getType() == CHARACTER_TYPE && second->getType() == CHARACTER_TYPE) {
+    return;
+  }
+  // The hero has already raised the captured letter from its own handler; the letter only
+  // has to go.
+  if (first->getType() == HERO_TYPE) {
+    WorldManager::getInstance().markForDelete(second);
+  } else if (second->getType() == HERO_TYPE) {
+    WorldManager::getInstance().markForDelete(first);
+  }
+}
+
+char Character::getChar() const {
+  return letter;
+}
+
+void Character::setChar(char c) {
+  letter = c;
+}

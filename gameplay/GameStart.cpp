@@ -1,0 +1,94 @@
+#include "gameplay/GameStart.h"
+
+#include "engine/EventKeyboard.h"
+#include "engine/GameManager.h"
+#include "engine/LogManager.h"
+#include "engine/ResourceManager.h"
+#include "engine/Sprite.h"
+#include "engine/WorldManager.h"
+#include "gameplay/LevelHandler.h"
+
+namespace {
+
+// Steps per frame of the title picture.
+const int TITLE_SLOWDOWN = 15;
+
+// The level each resume key leads to, once its checkpoint has been reached: keys 1 to 5 stand
+// for checkpoints 1 to 5.
+const int RESUME_LEVELS[] = {6, 7, 9, 10, 11};
+
+}  // namespace
+
+GameStart::GameStart() : instructionsShown(false) {
+  Sprite* title = ResourceManager::getInstance().getSprite("gamestart");
+  if (title != nullptr) {
+    setSprite(title);
+    setSpriteSlowdown(TITLE_SLOWDOWN);
+  } else {
+    LogManager::getInstance().writeLog(
+        "GameStart::GameStart(): Warning! Sprite 'gamestart' not found");
+  }
+  setType("GameStart");
+  instructionsShown = false;
+  const Box boundary = WorldManager::getInstance().getBoundary();
+  setPosition(Position(boundary.getCorner().getX() + boundary.getHorizontal() / 2,
+                       boundary.getCorner().getY() + boundary.getVertical() / 2));
+  registerInterest(KEYBOARD_EVENT);
+  LogManager::getInstance().writeLog("GameStart::GameStart(): Made gamestart!\n");
+  LevelHandler::getInstance();
+}
+
+int GameStart::eventHandler(Event* event) {
+  LevelHandler* handler = LevelHandler::getInstance();
+  if (handler->getLevel() != 1 || event->getType() != KEYBOARD_EVENT) {
+    return 0;
+  }
+  const int key = static_cast<EventKeyboard*>(event)->getKey();
+  if (key >= '1' && key <= '5') {
+    const int checkpoint = key - '0';
+    if (handler->getCheckpoint() >= checkpoint) {
+      handler->nextLevel(RESUME_LEVELS[checkpoint - 1]);
+    }
+  } else if (key == 'i') {
+    showInstructions(!instructionsShown);
+  } else if (key == 'p') {
+    showInstructions(false);
+    start();
+  } else if (key == 'q') {
+    GameManager::getInstance().setGameOver();
+  }
+  return 1;
+}
+
+void GameStart::start() {
+  LevelHandler::getInstance()->nextLevel(2);
+}
+
+void GameStart::draw() {
+  Object::draw();
+}
+
+void GameStart::showInstructions(bool show) {
+  LogManager& log = LogManager::getInstance();
+  instructionsShown = show;
+  if (!show) {
+    Sprite* title = ResourceManager::getInstance().getSprite("gamestart");
+    if (title == nullptr) {
+      log.writeLog("GameStart::showInstructions(): Warning! Sprite 'gamestart' not found");
+      return;
+    }
+    log.writeLog("GameStart::showInstructions(): Switching to start screen\n");
+    setSprite(title);
+    setSpriteSlowdown(TITLE_SLOWDOWN);
+    return;
+  }
+  Sprite* page = ResourceManager::getInstance().getSprite("instructions");
+  if (page == nullptr) {
+    log.writeLog("GameStart::showInstructions(): Warning! Sprite 'instructions' not found");
+    return;
+  }
+  log.writeLog("GameStart::showInstructions(): Switching to instructions screen\n");
+  log.writeLog("Frame: %s\n", page->getFrame(0).getString().c_str());
+  setSprite(page);
+  setSpriteSlowdown(0);
+}

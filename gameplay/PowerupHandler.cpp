@@ -1,0 +1,65 @@
+#include "gameplay/PowerupHandler.h"
+
+#include <cstdlib>
+
+#include "engine/Event.h"
+#include "engine/EventStep.h"
+#include "engine/GameManager.h"
+#include "engine/Utility.h"
+#include "engine/WorldManager.h"
+#include "gameplay/PowerupShield.h"
+#include "gameplay/PowerupWildcard.h"
+
+namespace {
+
+// Draws below this make a wildcard, and below the next a shield.
+const int WILDCARD_BELOW = 15;
+const int SHIELD_BELOW = 25;
+// Rows at the top of the screen that a powerup never starts on.
+const int TOP_ROWS = 4;
+// How far beyond the right edge of the view a powerup starts.
+const int SPAWN_DISTANCE = 10;
+
+}  // namespace
+
+PowerupHandler::PowerupHandler() : spawnInterval(0), spawnCountdown(0) {
+  setType("PowerupHandler");
+  registerInterest(STEP_EVENT);
+  spawnInterval = 10 * GameManager::getInstance().getFrameTime();
+  spawnCountdown = spawnInterval;
+}
+
+int PowerupHandler::eventHandler(Event* event) {
+  if (event->getType() != STEP_EVENT) {
+    return 0;
+  }
+  spawnCountdown--;
+  // "or less" keeps an interval of 0 drawing on every step instead of never again.
+  if (spawnCountdown <= 0) {
+    spawnCountdown = spawnInterval;
+    createPowerup();
+  }
+  return 1;
+}
+
+void PowerupHandler::createPowerup() {
+  const long draw = random() % 100;
+  // The world owns what is made here; the spawner forgets it at once.
+  if (draw < WILDCARD_BELOW) {
+    new PowerupWildcard;
+  } else if (draw < SHIELD_BELOW) {
+    new PowerupShield;
+  }
+}
+
+Position PowerupHandler::spawnPosition() {
+  const int width = WorldManager::getInstance().getView().getHorizontal();
+  // The row is drawn from the view's width, not its height, so on a wide terminal most
+  // powerups pass below the bottom of the screen.
+  const int rows = width - TOP_ROWS;
+  const long draw = random();
+  // A view too narrow to leave any row below the top four puts the powerup on the first row
+  // allowed; the draw is still taken so that a seeded run keeps its sequence.
+  const int y = (rows > 0 ? static_cast<int>(draw % rows) : 0) + TOP_ROWS;
+  return viewToWorld(Position(width + SPAWN_DISTANCE, y));
+}

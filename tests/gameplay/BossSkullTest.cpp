@@ -1,0 +1,573 @@
+#include "gameplay/BossSkull.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/EventStep.h"
+#include "engine/Frame.h"
+#include "engine/GameManager.h"
+#include "engine/Sprite.h"
+#include "engine/WorldManager.h"
+#include "gameplay/Character.h"
+#include "gameplay/EventCapturedLetter.h"
+#include "gameplay/EvilCharacter.h"
+#include "gameplay/Hero.h"
+#include "gameplay/LevelHandler.h"
+#include "tests/support/Probe.h"
+#include "tests/support/Scenario.h"
+
+namespace {
+
+const char LETTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+WorldManager& world() {
+  return WorldManager::getInstance();
+}
+
+std::vector<Object*> objectsOf(const std::string& type) {
+  std::vector<Object*> found;
+  const ObjectList all = world().getAllObjects();
+  for (ObjectListIterator walk = all.createIterator(); !walk.isDone(); walk.next()) {
+    if (walk.currentObject()->getType() == type) {
+      found.push_back(walk.currentObject());
+    }
+  }
+  return found;
+}
+
+int countOf(const std::string& type) {
+  return static_cast<int>(objectsOf(type).size());
+}
+
+bool inWorld(const Object* object) {
+  const ObjectList all = world().getAllObjects();
+  for (ObjectListIterator walk = all.createIterator(); !walk.isDone(); walk.next()) {
+    if (walk.currentObject() == object) {
+      return true;
+    }
+  }
+  return false;
+}
+
+int logCount(const std::string& text) {
+  const std::string log = readFile("log.txt");
+  int count = 0;
+  for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) {
+    count++;
+  }
+  return count;
+}
+
+void capture(char letter) {
+  EventCapturedLetter captured;
+  captured.setCapturedLetter(letter);
+  world().onEvent(&captured);
+}
+
+// A one-cell solid stand-in of the given type: for "Hero" the hero, otherwise a powerup.
+Probe* thingAt(const std::string& type, Position at) {
+  Probe* thing = new Probe(type);
+  thing->setBox(Box(Position(0, 0), 1, 1));
+  thing->setPosition(at);
+  return thing;
+}
+
+Probe* heroAt(Position at) {
+  return thingAt("Hero", at);
+}
+
+// The numbers random() gives after srandom(seed), handed out in order; the generator is seeded
+// afresh so that the game draws the very same numbers.
+class Draws {
+ public:
+  Draws(unsigned seed, int count) {
+    srandom(seed);
+    for (int i = 0; i < count; i++) {
+      values.push_back(random());
+    }
+    srandom(seed);
+  }
+  long next() {
+    if (at >= values.size()) {
+      ADD_FAILURE() << "ran out of draws";
+      return 0;
+    }
+    return values[at++];
+  }
+
+ private:
+  std::vector<long> values;
+  size_t at = 0;
+};
+
+// What was new in the world at the moment of a frame's step when the camera's turn came, that
+// is after every object registered before it: the letters a boss fired, the stars an explosion
+// threw, seen where they were made, before the world moved them.
+struct Sighting {
+  Object* object;
+  std::string type;
+  Position at;
+  float xVelocity;
+  float yVelocity;
+};
+
+std::vector<Sighting> only(const std::vector<Sighting>& sightings, const std::string& type) {
+  std::vector<Sighting> kept;
+  for (const Sighting& sighting : sightings) {
+    if (sighting.type == type) {
+      kept.push_back(sighting);
+    }
+  }
+  return kept;
+}
+
+// The letters among them, friendly and hostile, in the order they were made.
+std::vector<Sighting> letters(const std::vector<Sighting>& sightings) {
+  std::vector<Sighting> kept;
+  for (const Sighting& sighting : sightings) {
+    if (sighting.type == "Character" || sighting.type == "EvilCharacter") {
+      kept.push_back(sighting);
+    }
+  }
+  return kept;
+}
+
+class Camera {
+ public:
+  Camera() : probe(new Probe("camera")) {
+    probe->setSolidness(NOT_SOLID);
+    probe->registerInterest(STEP_EVENT);
+    probe->react = [this](Event*) { look(); };
+  }
+  // Runs one frame and returns what was new at its step.
+  std::vector<Sighting> frame() {
+    before.clear();
+    const ObjectList all = world().getAllObjects();
+    for (ObjectListIterator walk = all.createIterator(); !walk.isDone(); walk.next()) {
+      before.insert(walk.currentObject());
+    }
+    seen.clear();
+    runFrames(1);
+    return seen;
+  }
+
+ private:
+  void look() {
+    const ObjectList all = world().getAllObjects();
+    for (ObjectListIterator walk = all.createIterator(); !walk.isDone(); walk.next()) {
+      Object* object = walk.currentObject();
+      if (before.count(object) == 0 && object != probe) {
+        seen.push_back({object, object->getType(), object->getPosition(), object->getXVelocity(),
+                        object->getYVelocity()});
+      }
+    }
+  }
+
+  Probe* probe;
+  std::set<const Object*> before;
+  std::vector<Sighting> seen;
+};
+
+// The frame of its picture the object showed in the last frame drawn, centred on its position,
+// cell by cell as the player sees it.
+void expectPicture(Terminal& terminal, const Object* object, const char* label) {
+  Sprite* sprite = object->getSprite();
+  ASSERT_NE(sprite, nullptr) << label;
+  ASSERT_EQ(sprite->getLabel(), label);
+  // A draw that showed a frame for the last time has already moved on to the next.
+  const int frames = sprite->getFrameCount();
+  const int index = object->getSpriteSlowdownCount() == 0
+                        ? (object->getSpriteIndex() + frames - 1) % frames
+                        : object->getSpriteIndex();
+  const Frame frame = sprite->getFrame(index);
+  const Position centre = object->getPosition();
+  const std::string cells = frame.getString();
+  terminal.sync();
+  const int left = centre.getX() - frame.getWidth() / 2;
+  const int top = centre.getY() - frame.getHeight() / 2;
+  for (int row = 0; row < frame.getHeight(); row++) {
+    for (int column = 0; column < frame.getWidth(); column++) {
+      const char expected = cells[row * frame.getWidth() + column];
+      const Terminal::Cell shown = terminal.cell(left + column, top + row);
+      ASSERT_EQ(shown.ch, expected)
+          << label << " at (" << left + column << "," << top + row << ")\n"
+          << terminal.dump();
+      if (expected != ' ') {
+        EXPECT_EQ(shown.color, sprite->getColor()) << label;
+      }
+    }
+  }
+}
+
+// The skull's side of a seeded run: what it fires and where it drifts, drawing from the same
+// numbers as the game. A friendly letter draws its start cell (again while the cell is taken)
+// and its letter; a hostile one draws a column and a row.
+struct Shot {
+  std::string type;
+  int row;
+  bool homing;
+  char letter;
+};
+
+class SkullModel {
+ public:
+  explicit SkullModel(int row) : y(row), finder(new Probe("finder")) {
+    finder->setSolidness(NOT_SOLID);
+  }
+  // One step; the shot fired in it, if any.
+  std::vector<Shot> step(Draws& draws) {
+    std::vector<Shot> shots;
+    sinceAttack++;
+    countdown--;
+    if (countdown > 0) {
+      if (draws.next() % 200 + sinceAttack > 200) {
+        shots.push_back(attack(draws));
+        sinceAttack = 0;
+      }
+      return shots;
+    }
+    countdown = 4;
+    const int to = y + static_cast<int>(draws.next() % 3) - 1;
+    if (to >= 4 && to < 23) {
+      y = to;
+    }
+    return shots;
+  }
+  int row() const { return y; }
+
+ private:
+  Shot attack(Draws& draws) {
+    if (draws.next() % 15 > 1) {
+      draws.next();
+      draws.next();
+      return {"EvilCharacter", y, draws.next() % 10 > 7, 'A'};
+    }
+    Position start(static_cast<int>(draws.next() % 75) + 2,
+                   static_cast<int>(draws.next() % 17) + 5);
+    while (!world().isCollision(finder, start).isEmpty()) {
+      start.setX(static_cast<int>(draws.next() % 75) + 2);
+    }
+    return {"Character", y, false, LETTERS[draws.next() % 26]};
+  }
+
+  int y;
+  int sinceAttack = 0;
+  int countdown = 4;
+  Probe* finder;  // an empty cell-sized box, to ask the world which start cells are taken
+};
+
+}  // namespace
+
+TEST(BossSkull, HoversAtFiveSixthsAcrossHalfWayDownInMagenta) {
+  runScenario([](Terminal& terminal) {
+    startGame(4);
+    loadGameSprites();
+    BossSkull* skull = new BossSkull;
+    EXPECT_EQ(skull->getType(), "BossSkull");
+    EXPECT_EQ(skull->getPosition().getX(), 65);  // 5 * 79 / 6
+    EXPECT_EQ(skull->getPosition().getY(), 11);  // 23 / 2
+    EXPECT_EQ(skull->getAltitude(), 2);
+    EXPECT_EQ(skull->getSolidness(), SOLID_BLOCKING);
+    EXPECT_EQ(skull->getHitPoints(), 3);
+    ASSERT_NE(skull->getSprite(), nullptr);
+    EXPECT_EQ(skull->getSprite()->getLabel(), "skull1");
+    EXPECT_EQ(skull->getSpriteSlowdown(), 4);
+    EXPECT_EQ(logCount("BossSkull::BossSkull: Made the Boss!\n"), 1);
+    EXPECT_EQ(logCount("Warning"), 0);
+    runFrames(1);
+    expectPicture(terminal, skull, "skull1");
+  });
+}
+
+TEST(BossSkull, DriftsOnlyWithinRowsFourToTheBottomExtent) {
+  struct Case {
+    int row;
+    int dy;
+    int toRow;
+  };
+  // The world is 23 rows high: the skull keeps to rows 4 to 22.
+  const Case cases[] = {{5, -1, 4}, {4, -1, 4}, {21, 1, 22}, {22, 1, 22}, {11, 0, 11}, {11, 1, 12}};
+  runScenario([&](Terminal&) {
+    startGame(4);
+    BossSkull* skull = new BossSkull;
+    for (const Case& c : cases) {
+      skull->setPosition(Position(65, c.row));
+      skull->moveY(c.dy);
+      EXPECT_EQ(skull->getPosition().getY(), c.toRow) << c.row << " by " << c.dy;
+      EXPECT_EQ(skull->getPosition().getX(), 65);
+    }
+  });
+}
+
+// The whole fight as a seeded run plays it: on every fourth step a drift of -1, 0 or +1 rows,
+// on the others an attack with odds that grow with the wait, and each attack a hostile A
+// (sometimes homing) or a friendly letter, fired from column 60 of the skull's row.
+TEST(BossSkull, SeededRunFiresTheSameLettersAtTheSameMoments) {
+  runScenario([](Terminal&) {
+    startGame(4);
+    GameManager::getInstance().setFrameTime(33);
+    heroAt(Position(2, 2));  // far off to the upper left, for homing letters to turn to
+    BossSkull* skull = new BossSkull;
+    Camera camera;
+    SkullModel model(skull->getPosition().getY());
+    int friendly = 0;
+    int homing = 0;
+    int straight = 0;
+    std::set<int> rows;
+    for (unsigned seed : {7u, 8u, 9u}) {
+      Draws draws(seed, 20000);
+      for (int step = 1; step <= 1200; step++) {
+        const std::vector<Shot> expected = model.step(draws);
+        const std::vector<Sighting> fired = letters(camera.frame());
+        ASSERT_EQ(fired.size(), expected.size()) << "seed " << seed << " step " << step;
+        for (size_t i = 0; i < fired.size(); i++) {
+          const Sighting& letter = fired[i];
+          const Shot& shot = expected[i];
+          ASSERT_EQ(letter.type, shot.type) << "seed " << seed << " step " << step;
+          EXPECT_EQ(letter.at.getX(), 60) << "seed " << seed << " step " << step;
+          EXPECT_EQ(letter.at.getY(), shot.row) << "seed " << seed << " step " << step;
+          EXPECT_EQ(letter.xVelocity, -1.0f);
+          ASSERT_TRUE(inWorld(letter.object));
+          if (shot.type == "Character") {
+            EXPECT_EQ(static_cast<Character*>(letter.object)->getChar(), shot.letter);
+            friendly++;
+          } else {
+            // A homing letter has turned towards the hero within the frame it was fired in.
+            const bool turned = letter.object->getXVelocity() != -1.0f;
+            EXPECT_EQ(turned, shot.homing) << "seed " << seed << " step " << step;
+            (shot.homing ? homing : straight)++;
+          }
+        }
+        ASSERT_EQ(skull->getPosition().getY(), model.row()) << "seed " << seed << " step " << step;
+        EXPECT_EQ(skull->getPosition().getX(), 65);
+        rows.insert(model.row());
+      }
+      EXPECT_EQ(random(), draws.next()) << "seed " << seed << ": a draw more or less";
+    }
+    // The run went through every kind of shot and drifted both ways.
+    EXPECT_GT(friendly, 0);
+    EXPECT_GT(homing, 0);
+    EXPECT_GT(straight, 0);
+    EXPECT_GT(rows.size(), 2u);
+  });
+}
+
+// Every captured letter, wildcards too, costs a hit point and shows the next picture; the
+// third bursts the skull where it stands and leaves the hero untouchable.
+TEST(BossSkull, EachCapturedLetterCostsAHitPointAndChangesThePicture) {
+  struct Case {
+    char letter;
+    int hitPoints;
+    const char* sprite;  // null once the skull has burst
+  };
+  const Case cases[] = {{'Q', 2, "skull2"}, {'*', 1, "skull3"}, {'Z', 0, nullptr}};
+  runScenario([&](Terminal& terminal) {
+    startGame(4);
+    loadGameSprites();
+    Probe* hero = heroAt(Position(10, 10));
+    BossSkull* skull = new BossSkull;
+    skull->setPosition(Position(65, 12));
+    for (const Case& c : cases) {
+      capture(c.letter);
+      EXPECT_EQ(skull->getHitPoints(), c.hitPoints) << c.letter;
+      if (c.sprite != nullptr) {
+        ASSERT_NE(skull->getSprite(), nullptr);
+        EXPECT_EQ(skull->getSprite()->getLabel(), c.sprite);
+        EXPECT_EQ(skull->getSpriteSlowdown(), 4);
+        EXPECT_EQ(hero->getSolidness(), SOLID_BLOCKING);
+        EXPECT_EQ(countOf("BossExplosion"), 0);
+        runFrames(1);
+        expectPicture(terminal, skull, c.sprite);
+        continue;
+      }
+      EXPECT_EQ(hero->getSolidness(), NOT_SOLID);
+      const std::vector<Object*> explosions = objectsOf("BossExplosion");
+      ASSERT_EQ(explosions.size(), 1u);
+      EXPECT_EQ(explosions[0]->getPosition().getX(), skull->getPosition().getX());
+      EXPECT_EQ(explosions[0]->getPosition().getY(), skull->getPosition().getY());
+      EXPECT_TRUE(inWorld(skull));  // until the end of the frame
+      runFrames(1);
+      EXPECT_FALSE(inWorld(skull));
+      EXPECT_EQ(countOf("BossSkull"), 0);
+    }
+    EXPECT_EQ(logCount("Warning"), 0);
+  });
+}
+
+TEST(BossExplosion, ThrowsStarsEveryTwentyStepsThenOpensTheScreenForLevelSeven) {
+  runScenario([](Terminal&) {
+    startGame(4);
+    loadGameSprites();
+    heroAt(Position(10, 10));
+    BossSkull* skull = new BossSkull;
+    const Position where = skull->getPosition();
+    capture('A');
+    capture('B');
+    capture('C');
+    const std::vector<Object*> explosions = objectsOf("BossExplosion");
+    ASSERT_EQ(explosions.size(), 1u);
+    Object* explosion = explosions[0];
+    EXPECT_EQ(explosion->getSolidness(), NOT_SOLID);
+    EXPECT_EQ(explosion->getAltitude(), 4);
+    ASSERT_NE(explosion->getSprite(), nullptr);
+    EXPECT_EQ(explosion->getSprite()->getLabel(), "skullexplosion");
+    EXPECT_EQ(explosion->getSpriteSlowdown(), 15);
+
+    // Six frames of 15 steps: the count runs 89 down to 0, with bursts at 80, 60, 40 and 20 and
+    // the last and biggest at 0.
+    Camera camera;
+    for (int step = 1; step <= 90; step++) {
+      const std::vector<Sighting> made = camera.frame();
+      const std::vector<Sighting> stars = only(made, "Star");
+      const int burst = step == 90 ? 130 : step % 20 == 10 ? 30 : 0;
+      ASSERT_EQ(static_cast<int>(stars.size()), burst) << "step " << step;
+      for (const Sighting& star : stars) {
+        EXPECT_EQ(star.at.getX(), where.getX());
+        EXPECT_EQ(star.at.getY(), where.getY());
+      }
+      const std::vector<Sighting> screens = only(made, "LevelChange");
+      ASSERT_EQ(screens.size(), step == 90 ? 1u : 0u) << "step " << step;
+      EXPECT_EQ(inWorld(explosion), step < 90);
+    }
+    EXPECT_EQ(logCount("LevelChange::LevelChange(): New levelchange!\n"), 1);
+    const std::vector<Object*> screens = objectsOf("LevelChange");
+    ASSERT_EQ(screens.size(), 1u);
+    ASSERT_NE(screens[0]->getSprite(), nullptr);
+    EXPECT_EQ(screens[0]->getSprite()->getLabel(), "goodjob");
+
+    // When the screen has played, the level handler is asked for level 7.
+    for (int frame = 0; frame < 100 && countOf("LevelChange") > 0; frame++) {
+      runFrames(1);
+    }
+    EXPECT_EQ(LevelHandler::getInstance()->getLevel(), 7);
+    EXPECT_EQ(world().getLevel(), 7);
+  });
+}
+
+// Without its pictures the skull warns for each and still fights, and its explosion counts as
+// a single frame: 15 steps, every star on the last one, and the hand-over all the same.
+TEST(BossSkull, WithoutPicturesItWarnsAndItsExplosionStillHandsOver) {
+  runScenario([](Terminal&) {
+    startGame(4);
+    BossSkull* skull = new BossSkull;
+    EXPECT_EQ(skull->getSprite(), nullptr);
+    EXPECT_EQ(logCount("BossSkull::BossSkull(): Warning! Sprite 'skull1' not found"), 1);
+    runFrames(20);
+    capture('A');
+    capture('B');
+    EXPECT_EQ(skull->getHitPoints(), 1);
+    EXPECT_EQ(logCount("BossSkull::BossSkull(): Warning! Sprite 'skull2' not found"), 1);
+    EXPECT_EQ(logCount("BossSkull::BossSkull(): Warning! Sprite 'skull3' not found"), 1);
+    EXPECT_EQ(skull->getSprite(), nullptr);
+    capture('C');
+    EXPECT_EQ(logCount("Explosion::Explosion(): Warning! Sprite 'skullexplosion' not found"), 1);
+    ASSERT_EQ(countOf("BossExplosion"), 1);
+
+    Camera camera;
+    for (int step = 1; step <= 15; step++) {
+      const std::vector<Sighting> made = camera.frame();
+      ASSERT_EQ(only(made, "Star").size(), step == 15 ? 130u : 0u) << "step " << step;
+      ASSERT_EQ(only(made, "LevelChange").size(), step == 15 ? 1u : 0u) << "step " << step;
+    }
+    EXPECT_EQ(countOf("BossExplosion"), 0);
+    EXPECT_EQ(logCount("LevelChange::LevelChange(): New levelchange!\n"), 1);
+  });
+}
+
+// Whatever touches the skull is destroyed, whoever moved; only the hero's loss ends the game,
+// once however often it touches, and never with a burst of stars. A friendly letter that flies
+// into the skull is lost, not captured.
+TEST(BossSkull, WhateverTouchesItIsDestroyed) {
+  struct Case {
+    const char* type;
+    bool skullMoves;
+    int touches;
+    bool gameOver;
+  };
+  const Case cases[] = {{"Hero", false, 2, true},
+                        {"Hero", true, 1, true},
+                        {"Character", false, 1, false},
+                        {"EvilCharacter", false, 1, false},
+                        {"PowerupShield", true, 1, false}};
+  for (const Case& c : cases) {
+    runScenario([&](Terminal&) {
+      startGame(4);
+      loadGameSprites();
+      BossSkull* skull = new BossSkull;  // at (65, 11), covering columns 61 to 69, rows 8 to 14
+      const std::string type = c.type;
+      Object* other = type == "Character"       ? static_cast<Object*>(new Character())
+                      : type == "EvilCharacter" ? static_cast<Object*>(new EvilCharacter(0, true))
+                                                : thingAt(type, Position(0, 0));
+      other->setPosition(c.skullMoves ? Position(65, 15) : Position(59, 11));
+      for (int touch = 0; touch < c.touches; touch++) {
+        if (c.skullMoves) {
+          skull->moveY(1);
+        } else {
+          world().moveObject(other, Position(61, 11));
+        }
+      }
+      runFrames(1);
+      EXPECT_FALSE(inWorld(other)) << c.type;
+      EXPECT_TRUE(inWorld(skull)) << c.type;
+      EXPECT_EQ(skull->getHitPoints(), 3) << c.type;
+      EXPECT_EQ(countOf("Star"), 0) << c.type;
+      EXPECT_EQ(countOf("LevelChange"), c.gameOver ? 1 : 0) << c.type;
+      EXPECT_EQ(logCount("LevelChange::LevelChange(): New levelchange!\n"), c.gameOver ? 1 : 0);
+      if (c.gameOver) {
+        const std::vector<Object*> screens = objectsOf("LevelChange");
+        ASSERT_EQ(screens.size(), 1u);
+        ASSERT_NE(screens[0]->getSprite(), nullptr);
+        EXPECT_EQ(screens[0]->getSprite()->getLabel(), "gameover");
+      }
+    });
+  }
+}
+
+TEST(BossSkull, HeroWalkingIntoItIsGoneAndTheGameIsOver) {
+  runScenario([](Terminal& terminal) {
+    startGame(4);
+    loadGameSprites();
+    new BossSkull;
+    Hero* hero = new Hero;
+    hero->setPosition(Position(60, 11));  // just left of the skull's picture
+    terminal.typeKey(VTERM_KEY_RIGHT);
+    runFrames(1);
+    EXPECT_EQ(countOf("Hero"), 0);
+    EXPECT_EQ(countOf("Star"), 0);
+    const std::vector<Object*> screens = objectsOf("LevelChange");
+    ASSERT_EQ(screens.size(), 1u);
+    ASSERT_NE(screens[0]->getSprite(), nullptr);
+    EXPECT_EQ(screens[0]->getSprite()->getLabel(), "gameover");
+  });
+}
+
+// Walking into two letters on one cell captures both in the same move. At the skull's last hit
+// point that once burst it twice, with two explosions and two screens after them.
+TEST(BossSkull, TwoLettersCapturedInTheFatalMoveBurstItOnce) {
+  runScenario([](Terminal& terminal) {
+    startGame(4);
+    loadGameSprites();
+    BossSkull* skull = new BossSkull;
+    capture('A');
+    capture('B');
+    Hero* hero = new Hero;
+    hero->setPosition(Position(30, 10));
+    for (char letter : {'C', 'D'}) {
+      Character* pair = new Character(letter);
+      pair->setPosition(Position(31, 10));
+    }
+    terminal.typeKey(VTERM_KEY_RIGHT);
+    runFrames(1);
+    EXPECT_EQ(countOf("Character"), 0);  // both were captured
+    EXPECT_FALSE(inWorld(skull));
+    EXPECT_EQ(countOf("BossExplosion"), 1);
+    EXPECT_EQ(hero->getSolidness(), NOT_SOLID);
+    runFrames(90);
+    EXPECT_EQ(countOf("BossExplosion"), 0);
+    EXPECT_EQ(logCount("LevelChange::LevelChange(): New levelchange!\n"), 1);
+  });
+}

@@ -1,0 +1,265 @@
+#include "gameplay/Hero.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/GameManager.h"
+#include "engine/Sprite.h"
+#include "engine/WorldManager.h"
+#include "gameplay/Character.h"
+#include "gameplay/EventCapturedLetter.h"
+#include "gameplay/EvilCharacter.h"
+#include "tests/support/Probe.h"
+#include "tests/support/Scenario.h"
+
+namespace {
+
+WorldManager& world() {
+  return WorldManager::getInstance();
+}
+
+int countOf(const std::string& type) {
+  int count = 0;
+  const ObjectList all = world().getAllObjects();
+  for (ObjectListIterator walk = all.createIterator(); !walk.isDone(); walk.next()) {
+    count += walk.currentObject()->getType() == type ? 1 : 0;
+  }
+  return count;
+}
+
+bool inWorld(const Object* object) {
+  const ObjectList all = world().getAllObjects();
+  for (ObjectListIterator walk = all.createIterator(); !walk.isDone(); walk.next()) {
+    if (walk.currentObject() == object) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Listens for captured letters the way the word display does.
+struct LetterListener {
+  Probe* probe = new Probe("listener");
+  std::string letters;
+  LetterListener() {
+    probe->setSolidness(NOT_SOLID);
+    probe->registerInterest(CAPTURED_LETTER_EVENT);
+    probe->react = [this](Event* event) {
+      letters += static_cast<EventCapturedLetter*>(event)->getCapturedLetter();
+    };
+  }
+};
+
+// A thing of the given type on the cell right of the hero that, like a powerup, is used up
+// when touched.
+Probe* besideHero(Hero* hero, const std::string& type) {
+  Probe* thing = new Probe(type);
+  thing->setBox(Box(Position(0, 0), 1, 1));
+  thing->react = [thing](Event* event) {
+    if (event->getType() == "__collision__") {
+      WorldManager::getInstance().markForDelete(thing);
+    }
+  };
+  thing->setPosition(Position(hero->getPosition().getX() + 1, hero->getPosition().getY()));
+  return thing;
+}
+
+int logCount(const std::string& text) {
+  const std::string log = readFile("log.txt");
+  int count = 0;
+  for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) {
+    count++;
+  }
+  return count;
+}
+
+}  // namespace
+
+TEST(Hero, StartsAtColumnSevenHalfWayDown) {
+  runScenario([](Terminal& terminal) {
+    startGame(3);
+    loadGameSprites();
+    Hero* hero = new Hero;
+    EXPECT_EQ(hero->getType(), "Hero");
+    EXPECT_EQ(hero->getPosition().getX(), 7);
+    EXPECT_EQ(hero->getPosition().getY(), 11);
+    ASSERT_NE(hero->getSprite(), nullptr);
+    EXPECT_EQ(hero->getSprite()->getLabel(), "hashtag");
+    EXPECT_EQ(logCount("Hero::Hero(): Made the hero!\n"), 1);
+    runFrames(1);
+    terminal.sync();
+    EXPECT_EQ(terminal.cell(7, 11).ch, '#');
+    EXPECT_EQ(terminal.cell(7, 11).color, hero->getSprite()->getColor());
+  });
+}
+
+TEST(Hero, WithoutItsSpriteItWarnsAndPlaysOn) {
+  runScenario([](Terminal&) {
+    startGame(3);
+    Hero* hero = new Hero;
+    EXPECT_EQ(hero->getSprite(), nullptr);
+    EXPECT_EQ(logCount("Hero::Hero(): Warning! Sprite 'hashtag' not found"), 1);
+    runFrames(2);
+  });
+}
+
+TEST(Hero, ArrowKeysMoveWithinTheBounds) {
+  struct Case {
+    int x;
+    int y;
+    VTermKey key;
+    int toX;
+    int toY;
+  };
+  // The world is 79 by 23: the hero keeps to columns 1 to 78 and rows 4 to 22.
+  const Case cases[] = {
+      {10, 10, VTERM_KEY_RIGHT, 11, 10}, {10, 10, VTERM_KEY_LEFT, 9, 10},
+      {10, 10, VTERM_KEY_UP, 10, 9},     {10, 10, VTERM_KEY_DOWN, 10, 11},
+      {1, 10, VTERM_KEY_LEFT, 1, 10},    {78, 10, VTERM_KEY_RIGHT, 78, 10},
+      {10, 4, VTERM_KEY_UP, 10, 4},      {10, 22, VTERM_KEY_DOWN, 10, 22},
+      {2, 5, VTERM_KEY_LEFT, 1, 5},      {77, 21, VTERM_KEY_RIGHT, 78, 21},
+  };
+  runScenario([&](Terminal& terminal) {
+    startGame(3);
+    loadGameSprites();
+    Hero* hero = new Hero;
+    for (const Case& c : cases) {
+      hero->setPosition(Position(c.x, c.y));
+      terminal.typeKey(c.key);
+      runFrames(1);
+      EXPECT_EQ(hero->getPosition().getX(), c.toX) << c.x << "," << c.y << " key " << c.key;
+      EXPECT_EQ(hero->getPosition().getY(), c.toY) << c.x << "," << c.y << " key " << c.key;
+    }
+  });
+}
+
+TEST(Hero, CapturesByWalkingIntoALetterOrBeingFlownInto) {
+  runScenario([](Terminal& terminal) {
+    startGame(3);
+    loadGameSprites();
+    LetterListener listener;
+    Hero* hero = new Hero;
+    // A letter made for its character blocks: the hero captures it without entering its cell.
+    Character* blocking = new Character('W');
+    blocking->setPosition(Position(8, 11));
+    terminal.typeKey(VTERM_KEY_RIGHT);
+    runFrames(1);
+    EXPECT_EQ(listener.letters, "W");
+    EXPECT_EQ(hero->getPosition().getX(), 7);
+    EXPECT_FALSE(inWorld(blocking));
+
+    // A letter flying into the hero is captured the same way.
+    Character* flying = new Character('E');
+    flying->setSolidness(SOLID_NONBLOCKING);
+    flying->setPosition(Position(11, 11));
+    flying->setXVelocity(-1);
+    runFrames(4);
+    EXPECT_EQ(listener.letters, "WE");
+    EXPECT_FALSE(inWorld(flying));
+  });
+}
+
+TEST(Hero, ShieldTakesTwoHitsThenTheHeroDies) {
+  runScenario([](Terminal& terminal) {
+    startGame(3);
+    loadGameSprites();
+    Hero* hero = new Hero;
+    besideHero(hero, "PowerupShield");
+    terminal.typeKey(VTERM_KEY_RIGHT);
+    runFrames(1);
+    EXPECT_EQ(hero->getSprite()->getLabel(), "hashtag-shield");
+    EXPECT_EQ(hero->getSpriteSlowdown(), 4);
+
+    auto hitOnce = [&] {
+      EvilCharacter* enemy = new EvilCharacter(7, false);
+      enemy->setPosition(Position(hero->getPosition().getX() + 1, hero->getPosition().getY()));
+      terminal.typeKey(VTERM_KEY_RIGHT);
+      runFrames(1);
+      EXPECT_FALSE(inWorld(enemy));  // a hostile letter is spent on the hero
+    };
+    hitOnce();  // 2 -> 1: nothing to see yet
+    EXPECT_EQ(hero->getSprite()->getLabel(), "hashtag-shield");
+    EXPECT_EQ(logCount("Hero::Hit()"), 0);
+    hitOnce();  // 1 -> 0: the plain hero again
+    EXPECT_EQ(hero->getSprite()->getLabel(), "hashtag");
+    EXPECT_EQ(hero->getSpriteSlowdown(), 0);
+    EXPECT_EQ(logCount("Hero::Hit(): Setting sprite back to Hashtag\n"), 1);
+    EXPECT_EQ(logCount("Hero::Hit(): Shield Count is 0\n"), 1);
+    EXPECT_EQ(logCount("Hero::Hit(): Sprite is hashtag\n"), 1);
+    EXPECT_EQ(countOf("LevelChange"), 0);
+
+    // Picking up a shield with points left restores two, it does not add.
+    besideHero(hero, "PowerupShield");
+    terminal.typeKey(VTERM_KEY_RIGHT);
+    runFrames(1);
+    hitOnce();
+    hitOnce();
+    EXPECT_EQ(countOf("LevelChange"), 0);
+    hitOnce();  // below 0: dead
+    EXPECT_FALSE(inWorld(hero));
+    EXPECT_EQ(countOf("Star"), 30);
+    EXPECT_EQ(countOf("LevelChange"), 1);
+    EXPECT_EQ(logCount("Hero::~Hero: Hero is deleted! \n"), 1);
+  });
+}
+
+TEST(Hero, TwoHostileLettersInOneMoveEndTheGameOnce) {
+  runScenario([](Terminal& terminal) {
+    startGame(3);
+    loadGameSprites();
+    Hero* hero = new Hero;
+    for (int i = 0; i < 2; i++) {
+      EvilCharacter* enemy = new EvilCharacter(i, false);
+      enemy->setPosition(Position(8, 11));
+    }
+    terminal.typeKey(VTERM_KEY_RIGHT);
+    runFrames(1);
+    EXPECT_FALSE(inWorld(hero));
+    EXPECT_EQ(countOf("Star"), 30);
+    EXPECT_EQ(countOf("LevelChange"), 1);
+  });
+}
+
+TEST(Hero, GivesUpWithQOnlyWhileItCanBeHit) {
+  runScenario([](Terminal& terminal) {
+    startGame(3);
+    loadGameSprites();
+    Hero* hero = new Hero;
+    hero->setSolidness(NOT_SOLID);  // as after a completed word
+    terminal.typeChar('q');
+    runFrames(1);
+    EXPECT_TRUE(inWorld(hero));
+    EXPECT_EQ(countOf("LevelChange"), 0);
+    terminal.typeKey(VTERM_KEY_LEFT);  // still moves
+    runFrames(1);
+    EXPECT_EQ(hero->getPosition().getX(), 6);
+
+    hero->setSolidness(SOLID_BLOCKING);
+    terminal.typeChar('q');
+    runFrames(1);
+    EXPECT_FALSE(inWorld(hero));
+    EXPECT_EQ(countOf("Star"), 30);
+    EXPECT_EQ(countOf("LevelChange"), 1);
+  });
+}
+
+TEST(Hero, WildcardPowerupAnnouncesAnAsterisk) {
+  runScenario([](Terminal& terminal) {
+    startGame(3);
+    loadGameSprites();
+    LetterListener listener;
+    Hero* hero = new Hero;
+    besideHero(hero, "PowerupWildcard");
+    terminal.typeKey(VTERM_KEY_RIGHT);
+    runFrames(1);
+    EXPECT_EQ(listener.letters, "*");
+    // Touching anything else announces nothing and harms nobody.
+    besideHero(hero, "SafeBox");
+    terminal.typeKey(VTERM_KEY_RIGHT);
+    runFrames(1);
+    EXPECT_EQ(listener.letters, "*");
+    EXPECT_TRUE(inWorld(hero));
+  });
+}
