@@ -1,9 +1,11 @@
 #include "engine/GameManager.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
-#include <unistd.h>
 
 #include "engine/Box.h"
 #include "engine/Clock.h"
@@ -13,6 +15,35 @@
 #include "engine/LogManager.h"
 #include "engine/ResourceManager.h"
 #include "engine/WorldManager.h"
+
+namespace {
+
+// Signals that end the game the way q does, at the end of the current frame.
+const int STOP_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+volatile sig_atomic_t stopSignal = 0;
+
+void onStop(int signal) {
+  if (stopSignal == 0) {
+    stopSignal = signal;
+    return;
+  }
+  // Asked twice: the loop is not getting there, so leave at once with the terminal restored.
+  GraphicsManager::restoreTerminal();
+  ::signal(signal, SIG_DFL);
+  raise(signal);
+}
+
+void catchStopSignals() {
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = onStop;
+  for (int signal : STOP_SIGNALS) {
+    sigaction(signal, &action, nullptr);
+  }
+}
+
+}  // namespace
 
 GameManager::GameManager() : gameOver(false), frameTime(0) {}
 
@@ -55,6 +86,7 @@ int GameManager::startUp(bool flush, long seed) {
 
   total += ResourceManager::getInstance().startUp();
   log.writeLog("GameManager::startUp: Resource Manager started\n");
+  catchStopSignals();
   Manager::startUp();
   return total;
 }
@@ -91,9 +123,19 @@ void GameManager::run(int newFrameTime) {
     if (rest > 0) {
       usleep(static_cast<useconds_t>(rest * 1000));
     }
+    if (stopSignal != 0) {
+      log.writeLog("GameManager::run: Stopped by signal %d\n", static_cast<int>(stopSignal));
+      gameOver = true;
+    }
   }
   log.writeLog("GameManager::run: Game loop ends\n");
   shutDown();
+  if (stopSignal != 0) {
+    // Everything is shut down and the log closed; now end as the signal would have.
+    const int signal = stopSignal;
+    ::signal(signal, SIG_DFL);
+    raise(signal);
+  }
 }
 
 void GameManager::setGameOver() {

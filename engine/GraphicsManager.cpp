@@ -1,11 +1,198 @@
 #include "engine/GraphicsManager.h"
 
-#include <curses.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 #include "engine/LogManager.h"
 #include "engine/Utility.h"
 
-GraphicsManager::GraphicsManager() : buffer(nullptr) {}
+#include <curses.h>
+#include <term.h>  // last: it defines short macros for the terminal's capabilities
+
+namespace {
+
+// What the signal handlers need to hand the terminal back, prepared before any signal can
+// come, so that the handlers only write bytes and set modes.
+struct TerminalState {
+  int fd = STDOUT_FILENO;
+  termios original{};
+  bool haveOriginal = false;
+  char leave[512] = {};
+  size_t leaveLength = 0;
+  char enter[512] = {};
+  size_t enterLength = 0;
+};
+
+TerminalState terminal;
+volatile sig_atomic_t repaintWanted = 0;
+
+const int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction previousCrashActions[sizeof CRASH_SIGNALS / sizeof CRASH_SIGNALS[0]];
+
+void append(char* sequence, size_t* length, size_t capacity, const char* bytes) {
+  if (bytes == nullptr || bytes == reinterpret_cast<const char*>(-1)) {
+    return;
+  }
+  const size_t more = std::strlen(bytes);
+  if (*length + more < capacity) {
+    std::memcpy(sequence + *length, bytes, more);
+    *length += more;
+  }
+}
+
+void appendCapability(char* sequence, size_t* length, size_t capacity, const char* name) {
+  append(sequence, length, capacity, tigetstr(const_cast<char*>(name)));
+}
+
+void writeAll(const char* bytes, size_t length) {
+  while (length > 0) {
+    const ssize_t done = write(terminal.fd, bytes, length);
+    if (done <= 0) {
+      return;
+    }
+    bytes += done;
+    length -= static_cast<size_t>(done);
+  }
+}
+
+// The sequences that leave and re-enter the game's screen: the alternate screen, the hidden
+// cursor, the keypad's application mode and mouse reports.
+void prepareSequences() {
+  const bool mouse = tigetstr(const_cast<char*>("kmous")) != nullptr;
+  terminal.leaveLength = 0;
+  appendCapability(terminal.leave, &terminal.leaveLength, sizeof terminal.leave, "sgr0");
+  if (mouse) {
+    append(terminal.leave, &terminal.leaveLength, sizeof terminal.leave, "\033[?1000l");
+  }
+  appendCapability(terminal.leave, &terminal.leaveLength, sizeof terminal.leave, "rmkx");
+  appendCapability(terminal.leave, &terminal.leaveLength, sizeof terminal.leave, "cnorm");
+  appendCapability(terminal.leave, &terminal.leaveLength, sizeof terminal.leave, "rmcup");
+  terminal.enterLength = 0;
+  appendCapability(terminal.enter, &terminal.enterLength, sizeof terminal.enter, "smcup");
+  appendCapability(terminal.enter, &terminal.enterLength, sizeof terminal.enter, "smkx");
+  appendCapability(terminal.enter, &terminal.enterLength, sizeof terminal.enter, "civis");
+  if (mouse) {
+    append(terminal.enter, &terminal.enterLength, sizeof terminal.enter, "\033[?1000h");
+  }
+}
+
+void onCrash(int signal) {
+  GraphicsManager::restoreTerminal();
+  // Whatever was there before (the default, or a sanitizer's report) takes over.
+  for (size_t i = 0; i < sizeof CRASH_SIGNALS / sizeof CRASH_SIGNALS[0]; i++) {
+    if (CRASH_SIGNALS[i] == signal) {
+      sigaction(signal, &previousCrashActions[i], nullptr);
+    }
+  }
+  raise(signal);
+}
+
+void onSuspend(int) {
+  const int savedErrno = errno;
+  termios gameModes{};
+  const bool haveGameModes = tcgetattr(terminal.fd, &gameModes) == 0;
+  GraphicsManager::restoreTerminal();
+
+  // Stop for real, with the default action, until the shell continues the game.
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  struct sigaction ours {};
+  sigaction(SIGTSTP, &stop, &ours);
+  sigset_t suspend;
+  sigemptyset(&suspend);
+  sigaddset(&suspend, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &suspend, nullptr);
+  raise(SIGTSTP);
+  sigprocmask(SIG_BLOCK, &suspend, nullptr);
+  sigaction(SIGTSTP, &ours, nullptr);
+
+  if (haveGameModes) {
+    tcsetattr(terminal.fd, TCSANOW, &gameModes);
+  }
+  writeAll(terminal.enter, terminal.enterLength);
+  repaintWanted = 1;
+  errno = savedErrno;
+}
+
+void removeHandlers() {
+  for (size_t i = 0; i < sizeof CRASH_SIGNALS / sizeof CRASH_SIGNALS[0]; i++) {
+    sigaction(CRASH_SIGNALS[i], &previousCrashActions[i], nullptr);
+  }
+  signal(SIGTSTP, SIG_DFL);
+  terminal.leaveLength = 0;
+}
+
+void installHandlers() {
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = onCrash;
+  action.sa_flags = SA_RESETHAND;
+  for (size_t i = 0; i < sizeof CRASH_SIGNALS / sizeof CRASH_SIGNALS[0]; i++) {
+    sigaction(CRASH_SIGNALS[i], &action, &previousCrashActions[i]);
+  }
+  struct sigaction suspend {};
+  sigemptyset(&suspend.sa_mask);
+  suspend.sa_handler = onSuspend;
+  suspend.sa_flags = SA_RESTART;
+  sigaction(SIGTSTP, &suspend, nullptr);
+}
+
+}  // namespace
+
+GraphicsManager::GraphicsManager() : buffer(nullptr), screenColumns(0), screenRows(0) {}
+
+int GraphicsManager::checkTerminal(std::string* problem, int* columnCount, int* rowCount) {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    *problem = "the game needs a terminal: its input and output are not one";
+    return -1;
+  }
+  const char* type = std::getenv("TERM");
+  if (type == nullptr || *type == '\0') {
+    *problem = "TERM is not set: the game cannot tell what kind of terminal this is";
+    return -1;
+  }
+  if (std::strcmp(type, "dumb") == 0) {
+    *problem = "TERM is dumb: the game needs a terminal that can place the cursor";
+    return -1;
+  }
+  int error = 0;
+  if (setupterm(type, STDOUT_FILENO, &error) != OK) {
+    *problem = std::string("unknown terminal type '") + type + "' (TERM): no description of it";
+    return -1;
+  }
+  const char* placeCursor = tigetstr(const_cast<char*>("cup"));
+  const int describedColumns = tigetnum(const_cast<char*>("cols"));
+  const int describedRows = tigetnum(const_cast<char*>("lines"));
+  const bool canPlace = placeCursor != nullptr && placeCursor != reinterpret_cast<char*>(-1);
+  del_curterm(cur_term);
+  if (!canPlace) {
+    *problem = std::string("TERM is '") + type + "', a terminal that cannot place the cursor";
+    return -1;
+  }
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+    *columnCount = size.ws_col;
+    *rowCount = size.ws_row;
+  } else {
+    *columnCount = describedColumns > 0 ? describedColumns : 0;
+    *rowCount = describedRows > 0 ? describedRows : 0;
+  }
+  return 0;
+}
+
+void GraphicsManager::restoreTerminal() {
+  writeAll(terminal.leave, terminal.leaveLength);
+  if (terminal.haveOriginal) {
+    tcsetattr(terminal.fd, TCSANOW, &terminal.original);
+  }
+}
 
 GraphicsManager& GraphicsManager::getInstance() {
   static GraphicsManager graphicsManager;
@@ -14,8 +201,18 @@ GraphicsManager& GraphicsManager::getInstance() {
 
 int GraphicsManager::startUp() {
   LogManager::getInstance().writeLog("GraphicsManager::startUp: GraphicsManager starting\n");
-  initscr();
+  terminal.fd = STDOUT_FILENO;
+  terminal.haveOriginal = tcgetattr(terminal.fd, &terminal.original) == 0;
+  // Unlike initscr, newterm reports a terminal it cannot use instead of ending the program
+  // with a message that would land in the log.
+  if (newterm(nullptr, stdout, stdin) == nullptr) {
+    return -1;
+  }
+  prepareSequences();
+  installHandlers();
   buffer = newwin(0, 0, 0, 0);
+  screenColumns = getmaxx(buffer);
+  screenRows = getmaxy(buffer);
   werase(buffer);
   leaveok(buffer, TRUE);
   if (has_colors()) {
@@ -32,6 +229,7 @@ int GraphicsManager::startUp() {
 void GraphicsManager::shutDown() {
   LogManager::getInstance().writeLog("GraphicsManager::shutDown: Shutting down GraphicsManager\n");
   endwin();
+  removeHandlers();
   Manager::shutDown();
 }
 
@@ -85,16 +283,31 @@ int GraphicsManager::drawFrame(Position pos, Frame frame, bool centered, int col
 }
 
 void GraphicsManager::swapBuffers() {
+  if (repaintWanted != 0) {
+    repaintWanted = 0;
+    clearok(curscr, TRUE);
+  }
   wrefresh(buffer);
   werase(buffer);
 }
 
+void GraphicsManager::resized() {
+  if (buffer == nullptr) {
+    return;
+  }
+  // Curses has already fitted its windows to the new size; a window cannot outgrow the
+  // screen, so it goes back to the starting size only as far as the terminal now allows.
+  wresize(buffer, screenRows < LINES ? screenRows : LINES,
+          screenColumns < COLS ? screenColumns : COLS);
+  repaintWanted = 1;
+}
+
 int GraphicsManager::getHorizontal() const {
-  return buffer == nullptr ? 0 : getmaxx(buffer);
+  return screenColumns;
 }
 
 int GraphicsManager::getVertical() const {
-  return buffer == nullptr ? 0 : getmaxy(buffer);
+  return screenRows;
 }
 
 WINDOW* GraphicsManager::getBuffer() const {

@@ -35,7 +35,17 @@ class GraphicsManager : public Manager {
  public:
   static GraphicsManager& getInstance();
 
-  // Enters curses mode, makes the drawing window and the eight colour pairs; returns 0.
+  // Whether the game can take over this process's terminal: standard input and output are a
+  // terminal whose type is known and can place the cursor. Returns 0 and the terminal's size,
+  // or -1 with a one-line reason for the player. Touches neither the screen nor the modes.
+  static int checkTerminal(std::string* problem, int* columns, int* rows);
+  // Puts the terminal back as it was before the game started (main screen, cursor shown,
+  // line input and echo). Safe to call from a signal handler.
+  static void restoreTerminal();
+
+  // Enters curses mode, makes the drawing window and the eight colour pairs; returns 0, or -1
+  // when the terminal cannot be used. From here on Ctrl-Z suspends with the terminal restored
+  // and a crash restores it before the program dies.
   int startUp() override;
   // Leaves curses mode.
   void shutDown() override;
@@ -49,9 +59,14 @@ class GraphicsManager : public Manager {
   // when centred, its centre there. Returns 0, or -1 (nothing drawn) for an empty frame.
   int drawFrame(Position pos, Frame frame, bool centered, int color);
   // Shows everything drawn since the previous swap, then clears the window for the next frame.
+  // After a resize or a resume the whole picture is sent again.
   void swapBuffers();
+  // The terminal changed size: the window keeps the size the game started with as far as
+  // the terminal allows, and the next swap repaints everything.
+  void resized();
 
-  // Columns and rows of the drawing window; 0 before start-up.
+  // Columns and rows of the screen the game started with; 0 before start-up. A later resize
+  // of the terminal does not change them: the world keeps its size.
   int getHorizontal() const;
   int getVertical() const;
   // The drawing window; null before start-up.
@@ -61,6 +76,8 @@ class GraphicsManager : public Manager {
   GraphicsManager();
 
   WINDOW* buffer;
+  int screenColumns;
+  int screenRows;
 };
 
 #endif  // ENGINE_GRAPHICSMANAGER_H

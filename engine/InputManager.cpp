@@ -29,6 +29,7 @@ int InputManager::startUp() {
   noecho();
   curs_set(0);
   nodelay(stdscr, TRUE);
+  set_escdelay(25);  // a short wait after Esc, as editors use: Esc alone must not stall a frame
   mousemask(ALL_MOUSE_EVENTS, nullptr);
   return Manager::startUp();
 }
@@ -42,6 +43,11 @@ void InputManager::shutDown() {
 void InputManager::getInput() {
   const int key = wgetch(stdscr);
   if (key == ERR) {
+    return;
+  }
+  if (key == KEY_RESIZE) {
+    // Not a key the player pressed: the terminal changed size.
+    GraphicsManager::getInstance().resized();
     return;
   }
   if (key == KEY_MOUSE) {

@@ -21,7 +21,8 @@ class InputManager : public Manager {
   void shutDown() override;
 
   // Reads at most one pending input and delivers it at once: a key as an EventKeyboard, a
-  // button-1 click as an EventMouse; other mouse reports are dropped.
+  // button-1 click as an EventMouse; other mouse reports are dropped, and a change of the
+  // terminal's size is handed to the graphics manager.
   void getInput();
 
  private:

@@ -15,6 +15,10 @@ int LogManager::startUp(bool flush) {
   flushEachLine = flush;
   logStream = std::freopen("log.txt", "w", stderr);
   if (logStream == nullptr) {
+    // The failed reopening closed standard error; pointing it at nothing keeps whatever else
+    // writes there off the game's screen.
+    FILE* nowhere = std::freopen("/dev/null", "w", stderr);
+    static_cast<void>(nowhere);
     return -1;
   }
   return Manager::startUp();

@@ -5,7 +5,9 @@
 
 namespace {
 
-bool counting = false;
+// Only the thread that made the counter counts: the terminal harness's reader thread
+// allocates as the screen's bytes come in, which is not the game's doing.
+thread_local bool counting = false;
 long allocations = 0;
 
 void* allocate(std::size_t size) {

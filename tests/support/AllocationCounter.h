@@ -1,7 +1,7 @@
 #ifndef TESTS_SUPPORT_ALLOCATIONCOUNTER_H
 #define TESTS_SUPPORT_ALLOCATIONCOUNTER_H
 
-// Counts the calls of the global operator new made while a counter is alive, in this process.
+// Counts the calls of the global operator new that this thread makes while a counter is alive.
 // The test binary replaces operator new for this; outside a counter it costs one branch.
 class AllocationCounter {
  public:

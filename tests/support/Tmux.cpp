@@ -26,7 +26,6 @@ Tmux::Tmux(const std::string& program, const std::string& directory, int columns
       {"set-option", "-g", "default-size", size},
       {"set-option", "-g", "remain-on-exit", "on"},
       {"set-option", "-g", "default-terminal", "tmux-256color"},
-      {"set-option", "-g", "history-limit", "0"},
       {"respawn-pane", "-k", "-t", "main", "-c", directory, program},
   };
   std::vector<std::string> arguments = {"-f", "/dev/null"};
@@ -81,16 +80,24 @@ std::string Tmux::tmux(const std::vector<std::string>& arguments, int* status) {
   return text;
 }
 
+void Tmux::resize(int columns, int rows) {
+  tmux({"resize-window", "-t", "main", "-x", std::to_string(columns), "-y", std::to_string(rows)});
+}
+
 void Tmux::sendKeys(const std::vector<std::string>& keys) {
   std::vector<std::string> arguments = {"send-keys", "-t", "main"};
   arguments.insert(arguments.end(), keys.begin(), keys.end());
   tmux(arguments);
 }
 
-std::vector<std::string> Tmux::capture(bool escapes) {
+std::vector<std::string> Tmux::capture(bool escapes, bool history) {
   std::vector<std::string> arguments = {"capture-pane", "-p", "-t", "main"};
   if (escapes) {
     arguments.push_back("-e");
+  }
+  if (history) {
+    // Plain text that scrolled away, with long lines joined again.
+    arguments.insert(arguments.end(), {"-J", "-S", "-"});
   }
   std::istringstream text(tmux(arguments));
   std::vector<std::string> rows;

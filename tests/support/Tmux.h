@@ -10,17 +10,21 @@
 // so the state it left the terminal in can be read.
 class Tmux {
  public:
-  // Starts `program` (an absolute path) with `directory` as its working directory.
+  // Starts `program` (an absolute path, or a shell command line) with `directory` as its
+  // working directory.
   Tmux(const std::string& program, const std::string& directory, int columns = 80, int rows = 24);
   Tmux(const Tmux&) = delete;
   Tmux& operator=(const Tmux&) = delete;
   // Stops the server and everything in it.
   ~Tmux();
 
+  // Changes the size of the terminal the program runs in.
+  void resize(int columns, int rows);
   // Sends keys by tmux key names ("Up", "q", "C-c").
   void sendKeys(const std::vector<std::string>& keys);
   // The pane's rows; with escapes, colours and attributes are included as escape sequences.
-  std::vector<std::string> capture(bool escapes = false);
+  // With history, the rows that scrolled off the top come first and wrapped lines are joined.
+  std::vector<std::string> capture(bool escapes = false, bool history = false);
   // Polls the pane until the test holds or the deadline passes; returns whether it held.
   bool waitFor(const std::function<bool(const std::vector<std::string>&)>& test,
                int timeoutMs = 5000);
