@@ -127,10 +127,24 @@ TEST(TerminalSafety, EveryWayOutRestoresTheTerminal) {
     std::string status;
     bool logClosed;  // the log ends with its shut-down line
   };
+  // In a sanitizer build the sanitizer reports a fault itself and exits with status 1, after
+  // the game has restored the terminal.
+#if defined(__SANITIZE_ADDRESS__)
+  const bool sanitized = true;
+#else
+  const bool sanitized = false;
+#endif
+  auto faulted = [sanitized](const char* status) { return std::string(sanitized ? "1" : status); };
   const Case cases[] = {
-      {"q", 0, "0", true},        {"C-c", 0, "130", true},    {"C-\\", 0, "131", true},
-      {"", SIGTERM, "143", true}, {"", SIGHUP, "129", true},  {"", SIGSEGV, "139", false},
-      {"", SIGBUS, "135", false}, {"", SIGFPE, "136", false}, {"", SIGABRT, "134", false},
+      {"q", 0, "0", true},
+      {"C-c", 0, "130", true},
+      {"C-\\", 0, "131", true},
+      {"", SIGTERM, "143", true},
+      {"", SIGHUP, "129", true},
+      {"", SIGSEGV, faulted("139"), false},
+      {"", SIGBUS, faulted("135"), false},
+      {"", SIGFPE, faulted("136"), false},
+      {"", SIGABRT, "134", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how.empty() ? "signal " + std::to_string(c.signal) : "keys " + c.how);
