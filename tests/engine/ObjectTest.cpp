@@ -12,17 +12,9 @@
 #include "engine/WorldManager.h"
 #include "tests/support/Probe.h"
 #include "tests/support/Scenario.h"
+#include "tests/support/WorldQueries.h"
 
 namespace {
-
-bool listed(const ObjectList& list, const Object* object) {
-  for (ObjectListIterator walk = list.createIterator(); !walk.isDone(); walk.next()) {
-    if (walk.currentObject() == object) {
-      return true;
-    }
-  }
-  return false;
-}
 
 Sprite* spriteOf(int width, int height, int frames) {
   Sprite* sprite = new Sprite(frames);

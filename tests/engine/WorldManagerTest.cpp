@@ -11,20 +11,12 @@
 #include "engine/ViewObject.h"
 #include "tests/support/Probe.h"
 #include "tests/support/Scenario.h"
+#include "tests/support/WorldQueries.h"
 
 namespace {
 
 WorldManager& world() {
   return WorldManager::getInstance();
-}
-
-bool listed(const ObjectList& list, const Object* object) {
-  for (ObjectListIterator walk = list.createIterator(); !walk.isDone(); walk.next()) {
-    if (walk.currentObject() == object) {
-      return true;
-    }
-  }
-  return false;
 }
 
 Probe* probeAt(int x, int y, Solidness solidness = SOLID_BLOCKING) {

@@ -22,6 +22,7 @@
 #include "gameplay/Star.h"
 #include "tests/support/Probe.h"
 #include "tests/support/Scenario.h"
+#include "tests/support/WorldQueries.h"
 
 namespace {
 
@@ -29,46 +30,6 @@ const char LETTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 WorldManager& world() {
   return WorldManager::getInstance();
-}
-
-std::vector<Object*> objectsOf(const std::string& type) {
-  std::vector<Object*> found;
-  const ObjectList all = world().getAllObjects();
-  for (ObjectListIterator walk = all.createIterator(); !walk.isDone(); walk.next()) {
-    if (walk.currentObject()->getType() == type) {
-      found.push_back(walk.currentObject());
-    }
-  }
-  return found;
-}
-
-int countOf(const std::string& type) {
-  return static_cast<int>(objectsOf(type).size());
-}
-
-bool inWorld(const Object* object) {
-  const ObjectList all = world().getAllObjects();
-  for (ObjectListIterator walk = all.createIterator(); !walk.isDone(); walk.next()) {
-    if (walk.currentObject() == object) {
-      return true;
-    }
-  }
-  return false;
-}
-
-int logCount(const std::string& text) {
-  const std::string log = readFile("log.txt");
-  int count = 0;
-  for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) {
-    count++;
-  }
-  return count;
-}
-
-void capture(char letter) {
-  EventCapturedLetter captured;
-  captured.setCapturedLetter(letter);
-  world().onEvent(&captured);
 }
 
 // A one-cell solid stand-in of the given type: for "Hero" the hero, otherwise a powerup.
@@ -264,7 +225,7 @@ class FinalModel {
     }
     return shots;
   }
-  void capture() {
+  void announceLetter() {
     hitPoints--;
     sinceCapture = 0;
     sinceAttack = 0;
@@ -334,8 +295,8 @@ TEST(BossFinal, SeededRunFiresTheSameLettersAtTheSameMomentsInEachPhase) {
     int highest[4] = {0, 0, 0, 0};
     for (int step = 1; step <= 750; step++) {
       if (step == 151 || step == 301) {
-        capture('X');
-        model.capture();
+        announceLetter('X');
+        model.announceLetter();
       }
       const std::vector<Shot> expected = model.step(draws);
       const std::vector<Sighting> fired = letters(camera.frame());
@@ -399,8 +360,8 @@ TEST(BossFinal, FirstStepOfEachPhaseFollowsItsOdds) {
           runFrames(40);  // a wait that the capture must wipe out
         }
         for (int lost = c.hitPoints; lost < 3; lost++) {
-          capture('X');
-          model.capture();
+          announceLetter('X');
+          model.announceLetter();
         }
         Camera camera;
         Draws draws(seed, 50);
@@ -433,7 +394,7 @@ TEST(BossFinal, FriendlyLetterEveryHundredStepsFromThreeHundredWithoutACapture) 
       std::vector<int> seenAt;
       for (int step = 1; step <= c.steps; step++) {
         if (step == c.captureAfter + 1) {
-          capture('X');
+          announceLetter('X');
         }
         for (const Sighting& letter : only(camera.frame(), "Character")) {
           seenAt.push_back(step);
@@ -455,8 +416,8 @@ TEST(BossFinal, LaserRowsStreamLeftOfTheWeakenedBoss) {
     startGame(5);
     loadGameSprites();
     BossFinal* boss = new BossFinal;
-    capture('X');
-    capture('Y');
+    announceLetter('X');
+    announceLetter('Y');
     runFrames(16);
     expectPicture(terminal, boss, "finalboss3");
     int laserLetters[2] = {0, 0};
@@ -497,7 +458,7 @@ TEST(BossFinal, EachCapturedLetterCostsAHitPointAndTheLastStopsTheStarField) {
     Star* field = new Star;
     BossFinal* boss = new BossFinal;
     for (const Case& c : cases) {
-      capture(c.letter);
+      announceLetter(c.letter);
       EXPECT_EQ(boss->getHitPoints(), c.hitPoints) << c.letter;
       if (c.sprite != nullptr) {
         ASSERT_NE(boss->getSprite(), nullptr);
@@ -539,9 +500,9 @@ TEST(FinalBossExplosion, ShowersItsColumnWithStarsThenWinsTheGame) {
     startGame(5);
     loadGameSprites();
     new BossFinal;
-    capture('A');
-    capture('B');
-    capture('C');
+    announceLetter('A');
+    announceLetter('B');
+    announceLetter('C');
     ASSERT_EQ(countOf("BossExplosion"), 1);
     Camera camera;
     Draws draws(33, 10000);
@@ -601,11 +562,11 @@ TEST(BossFinal, WithoutPicturesItWarnsAndItsExplosionStillWinsTheGame) {
     EXPECT_EQ(boss->getSprite(), nullptr);
     EXPECT_EQ(logCount("BossFinal::BossFinal(): Warning! Sprite 'finalboss1' not found"), 1);
     runFrames(20);
-    capture('A');
-    capture('B');
+    announceLetter('A');
+    announceLetter('B');
     EXPECT_EQ(logCount("BossFinal::BossFinal(): Warning! Sprite 'finalboss2' not found"), 1);
     EXPECT_EQ(logCount("BossFinal::BossFinal(): Warning! Sprite 'finalboss3' not found"), 1);
-    capture('C');
+    announceLetter('C');
     EXPECT_EQ(logCount("FinalBossExplosion::FinalBossExplosion(): Warning! Sprite 'finalexplosion' "
                        "not found"),
               1);
@@ -689,8 +650,8 @@ TEST(BossFinal, TwoLettersCapturedInTheFatalMoveBurstItOnce) {
     startGame(5);
     loadGameSprites();
     BossFinal* boss = new BossFinal;
-    capture('A');
-    capture('B');
+    announceLetter('A');
+    announceLetter('B');
     Hero* hero = new Hero;
     hero->setPosition(Position(30, 6));
     for (char letter : {'C', 'D'}) {

@@ -19,6 +19,7 @@
 #include "gameplay/LevelHandler.h"
 #include "tests/support/Probe.h"
 #include "tests/support/Scenario.h"
+#include "tests/support/WorldQueries.h"
 
 namespace {
 
@@ -26,46 +27,6 @@ const char LETTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 WorldManager& world() {
   return WorldManager::getInstance();
-}
-
-std::vector<Object*> objectsOf(const std::string& type) {
-  std::vector<Object*> found;
-  const ObjectList all = world().getAllObjects();
-  for (ObjectListIterator walk = all.createIterator(); !walk.isDone(); walk.next()) {
-    if (walk.currentObject()->getType() == type) {
-      found.push_back(walk.currentObject());
-    }
-  }
-  return found;
-}
-
-int countOf(const std::string& type) {
-  return static_cast<int>(objectsOf(type).size());
-}
-
-bool inWorld(const Object* object) {
-  const ObjectList all = world().getAllObjects();
-  for (ObjectListIterator walk = all.createIterator(); !walk.isDone(); walk.next()) {
-    if (walk.currentObject() == object) {
-      return true;
-    }
-  }
-  return false;
-}
-
-int logCount(const std::string& text) {
-  const std::string log = readFile("log.txt");
-  int count = 0;
-  for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) {
-    count++;
-  }
-  return count;
-}
-
-void capture(char letter) {
-  EventCapturedLetter captured;
-  captured.setCapturedLetter(letter);
-  world().onEvent(&captured);
 }
 
 // A one-cell solid stand-in of the given type: for "Hero" the hero, otherwise a powerup.
@@ -372,7 +333,7 @@ TEST(BossSkull, EachCapturedLetterCostsAHitPointAndChangesThePicture) {
     BossSkull* skull = new BossSkull;
     skull->setPosition(Position(65, 12));
     for (const Case& c : cases) {
-      capture(c.letter);
+      announceLetter(c.letter);
       EXPECT_EQ(skull->getHitPoints(), c.hitPoints) << c.letter;
       if (c.sprite != nullptr) {
         ASSERT_NE(skull->getSprite(), nullptr);
@@ -405,9 +366,9 @@ TEST(BossExplosion, ThrowsStarsEveryTwentyStepsThenOpensTheScreenForLevelSeven) 
     heroAt(Position(10, 10));
     BossSkull* skull = new BossSkull;
     const Position where = skull->getPosition();
-    capture('A');
-    capture('B');
-    capture('C');
+    announceLetter('A');
+    announceLetter('B');
+    announceLetter('C');
     const std::vector<Object*> explosions = objectsOf("BossExplosion");
     ASSERT_EQ(explosions.size(), 1u);
     Object* explosion = explosions[0];
@@ -457,13 +418,13 @@ TEST(BossSkull, WithoutPicturesItWarnsAndItsExplosionStillHandsOver) {
     EXPECT_EQ(skull->getSprite(), nullptr);
     EXPECT_EQ(logCount("BossSkull::BossSkull(): Warning! Sprite 'skull1' not found"), 1);
     runFrames(20);
-    capture('A');
-    capture('B');
+    announceLetter('A');
+    announceLetter('B');
     EXPECT_EQ(skull->getHitPoints(), 1);
     EXPECT_EQ(logCount("BossSkull::BossSkull(): Warning! Sprite 'skull2' not found"), 1);
     EXPECT_EQ(logCount("BossSkull::BossSkull(): Warning! Sprite 'skull3' not found"), 1);
     EXPECT_EQ(skull->getSprite(), nullptr);
-    capture('C');
+    announceLetter('C');
     EXPECT_EQ(logCount("Explosion::Explosion(): Warning! Sprite 'skullexplosion' not found"), 1);
     ASSERT_EQ(countOf("BossExplosion"), 1);
 
@@ -552,8 +513,8 @@ TEST(BossSkull, TwoLettersCapturedInTheFatalMoveBurstItOnce) {
     startGame(4);
     loadGameSprites();
     BossSkull* skull = new BossSkull;
-    capture('A');
-    capture('B');
+    announceLetter('A');
+    announceLetter('B');
     Hero* hero = new Hero;
     hero->setPosition(Position(30, 10));
     for (char letter : {'C', 'D'}) {

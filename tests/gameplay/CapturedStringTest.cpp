@@ -12,23 +12,9 @@
 #include "gameplay/TargetString.h"
 #include "tests/support/Probe.h"
 #include "tests/support/Scenario.h"
+#include "tests/support/WorldQueries.h"
 
 namespace {
-
-int countOf(const std::string& type) {
-  int count = 0;
-  const ObjectList all = WorldManager::getInstance().getAllObjects();
-  for (ObjectListIterator walk = all.createIterator(); !walk.isDone(); walk.next()) {
-    count += walk.currentObject()->getType() == type ? 1 : 0;
-  }
-  return count;
-}
-
-void capture(char letter) {
-  EventCapturedLetter event;
-  event.setCapturedLetter(letter);
-  WorldManager::getInstance().onEvent(&event);
-}
 
 int completions() {
   const std::string log = readFile("log.txt");
@@ -82,19 +68,19 @@ TEST(CapturedString, CompletingTheWordWinsTheLevelOnce) {
     EXPECT_EQ(word->getType(), "CapturedString");
     EXPECT_EQ(word->getPosition().getX(), 39);
     EXPECT_EQ(word->getPosition().getY(), 1);
-    capture('H');
+    announceLetter('H');
     EXPECT_EQ(word->getViewString(), "H ");
-    capture('Q');
+    announceLetter('Q');
     EXPECT_EQ(word->getViewString(), "H ");
     EXPECT_EQ(countOf("LevelChange"), 0);
-    capture('I');
+    announceLetter('I');
     EXPECT_EQ(word->getViewString(), "HI");
     EXPECT_EQ(completions(), 1);
     EXPECT_EQ(hero->getSolidness(), NOT_SOLID);
     EXPECT_EQ(countOf("LevelChange"), 1);
     // Another letter or wildcard arriving in the same move changes nothing.
-    capture('*');
-    capture('H');
+    announceLetter('*');
+    announceLetter('H');
     EXPECT_EQ(completions(), 1);
     EXPECT_EQ(countOf("LevelChange"), 1);
   });
@@ -104,8 +90,8 @@ TEST(CapturedString, WildcardAsTheLastLetterCompletesTheWord) {
   runScenario([](Terminal&) {
     startGame();
     CapturedString* word = new CapturedString("GO");
-    capture('O');
-    capture('*');
+    announceLetter('O');
+    announceLetter('*');
     EXPECT_EQ(word->getViewString(), "GO");
     EXPECT_EQ(completions(), 1);
     EXPECT_EQ(countOf("LevelChange"), 1);
@@ -135,9 +121,9 @@ TEST(CapturedString, BothWordsAreFramedAtTheTop) {
     new CapturedString("WELCOME");
     TargetString* target = new TargetString("WELCOME");
     EXPECT_EQ(target->getType(), "TargetString");
-    capture('E');
-    capture('E');
-    capture('O');
+    announceLetter('E');
+    announceLetter('E');
+    announceLetter('O');
     runFrames(1);
     terminal.sync();
     // " WELCOME " is 9 long: centred on 65 it covers 61 to 69, with bars at 60 and 70.

@@ -14,6 +14,7 @@
 #include "engine/WorldManager.h"
 #include "tests/support/Probe.h"
 #include "tests/support/Scenario.h"
+#include "tests/support/WorldQueries.h"
 
 namespace {
 
@@ -24,16 +25,6 @@ const int START_ROWS = 17;
 
 WorldManager& world() {
   return WorldManager::getInstance();
-}
-
-bool inWorld(const Object* object) {
-  const ObjectList all = world().getAllObjects();
-  for (ObjectListIterator walk = all.createIterator(); !walk.isDone(); walk.next()) {
-    if (walk.currentObject() == object) {
-      return true;
-    }
-  }
-  return false;
 }
 
 // A solid object covering `width` by `height` cells from (x, y).

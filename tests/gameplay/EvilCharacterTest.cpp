@@ -18,6 +18,7 @@
 #include "gameplay/Character.h"
 #include "tests/support/Probe.h"
 #include "tests/support/Scenario.h"
+#include "tests/support/WorldQueries.h"
 
 namespace {
 
@@ -28,16 +29,6 @@ const int START_ROWS = 19;
 
 WorldManager& world() {
   return WorldManager::getInstance();
-}
-
-bool inWorld(const Object* object) {
-  const ObjectList all = world().getAllObjects();
-  for (ObjectListIterator walk = all.createIterator(); !walk.isDone(); walk.next()) {
-    if (walk.currentObject() == object) {
-      return true;
-    }
-  }
-  return false;
 }
 
 // A solid object covering `width` by `height` cells from (x, y).

@@ -13,31 +13,9 @@
 #include "gameplay/EvilCharacter.h"
 #include "tests/support/Probe.h"
 #include "tests/support/Scenario.h"
+#include "tests/support/WorldQueries.h"
 
 namespace {
-
-WorldManager& world() {
-  return WorldManager::getInstance();
-}
-
-int countOf(const std::string& type) {
-  int count = 0;
-  const ObjectList all = world().getAllObjects();
-  for (ObjectListIterator walk = all.createIterator(); !walk.isDone(); walk.next()) {
-    count += walk.currentObject()->getType() == type ? 1 : 0;
-  }
-  return count;
-}
-
-bool inWorld(const Object* object) {
-  const ObjectList all = world().getAllObjects();
-  for (ObjectListIterator walk = all.createIterator(); !walk.isDone(); walk.next()) {
-    if (walk.currentObject() == object) {
-      return true;
-    }
-  }
-  return false;
-}
 
 // Listens for captured letters the way the word display does.
 struct LetterListener {
@@ -64,15 +42,6 @@ Probe* besideHero(Hero* hero, const std::string& type) {
   };
   thing->setPosition(Position(hero->getPosition().getX() + 1, hero->getPosition().getY()));
   return thing;
-}
-
-int logCount(const std::string& text) {
-  const std::string log = readFile("log.txt");
-  int count = 0;
-  for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) {
-    count++;
-  }
-  return count;
 }
 
 }  // namespace

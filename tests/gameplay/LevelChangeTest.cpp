@@ -11,30 +11,12 @@
 #include "gameplay/LevelHandler.h"
 #include "tests/support/Probe.h"
 #include "tests/support/Scenario.h"
+#include "tests/support/WorldQueries.h"
 
 namespace {
 
 WorldManager& world() {
   return WorldManager::getInstance();
-}
-
-bool inWorld(const Object* object) {
-  const ObjectList all = world().getAllObjects();
-  for (ObjectListIterator walk = all.createIterator(); !walk.isDone(); walk.next()) {
-    if (walk.currentObject() == object) {
-      return true;
-    }
-  }
-  return false;
-}
-
-int countOf(const std::string& type) {
-  int count = 0;
-  const ObjectList all = world().getAllObjects();
-  for (ObjectListIterator walk = all.createIterator(); !walk.isDone(); walk.next()) {
-    count += walk.currentObject()->getType() == type ? 1 : 0;
-  }
-  return count;
 }
 
 // A sprite file of the given number of one-cell frames.

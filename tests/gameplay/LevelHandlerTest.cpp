@@ -7,20 +7,12 @@
 #include "engine/GameManager.h"
 #include "engine/WorldManager.h"
 #include "tests/support/Scenario.h"
+#include "tests/support/WorldQueries.h"
 
 namespace {
 
 LevelHandler& handler() {
   return *LevelHandler::getInstance();
-}
-
-int logCount(const std::string& text) {
-  const std::string log = readFile("log.txt");
-  int count = 0;
-  for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) {
-    count++;
-  }
-  return count;
 }
 
 }  // namespace

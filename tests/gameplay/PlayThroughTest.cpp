@@ -11,6 +11,7 @@
 #include "gameplay/LevelHandler.h"
 #include "gameplay/TargetString.h"
 #include "tests/support/Scenario.h"
+#include "tests/support/WorldQueries.h"
 
 namespace {
 
@@ -23,13 +24,6 @@ std::string targetWord() {
     }
   }
   return "";
-}
-
-// What the hero announces when it catches a letter.
-void catchLetter(char letter) {
-  EventCapturedLetter captured;
-  captured.setCapturedLetter(letter);
-  WorldManager::getInstance().onEvent(&captured);
 }
 
 }  // namespace
@@ -58,7 +52,7 @@ TEST(PlayThrough, FromTheStartScreenThroughEveryLevelToTheWinningScreen) {
             // Play the level: the word's letters one a frame, or three letters for a boss.
             const std::string word = targetWord();
             for (char letter : word.empty() ? std::string("XYZ") : word) {
-              catchLetter(letter);
+              announceLetter(letter);
               runFrames(1);
             }
           }

@@ -16,24 +16,12 @@
 #include "gameplay/PowerupWildcard.h"
 #include "tests/support/Probe.h"
 #include "tests/support/Scenario.h"
+#include "tests/support/WorldQueries.h"
 
 namespace {
 
 WorldManager& world() {
   return WorldManager::getInstance();
-}
-
-bool listed(const ObjectList& list, const Object* object) {
-  for (ObjectListIterator walk = list.createIterator(); !walk.isDone(); walk.next()) {
-    if (walk.currentObject() == object) {
-      return true;
-    }
-  }
-  return false;
-}
-
-bool inWorld(const Object* object) {
-  return listed(world().getAllObjects(), object);
 }
 
 bool isPowerup(const Object* object) {
@@ -47,18 +35,6 @@ int powerupCount() {
     count += isPowerup(walk.currentObject()) ? 1 : 0;
   }
   return count;
-}
-
-// The next `count` numbers random() gives after srandom(seed), leaving the generator seeded
-// afresh so that the game draws the very same numbers.
-std::vector<long> drawsFor(unsigned seed, int count) {
-  srandom(seed);
-  std::vector<long> draws;
-  for (int i = 0; i < count; i++) {
-    draws.push_back(random());
-  }
-  srandom(seed);
-  return draws;
 }
 
 // The first seed whose first `count` draws pass the test. Spawner draws that make nothing

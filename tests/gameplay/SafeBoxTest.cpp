@@ -11,21 +11,12 @@
 #include "engine/WorldManager.h"
 #include "tests/support/Probe.h"
 #include "tests/support/Scenario.h"
+#include "tests/support/WorldQueries.h"
 
 namespace {
 
 WorldManager& world() {
   return WorldManager::getInstance();
-}
-
-bool inWorld(const Object* object) {
-  const ObjectList all = world().getAllObjects();
-  for (ObjectListIterator walk = all.createIterator(); !walk.isDone(); walk.next()) {
-    if (walk.currentObject() == object) {
-      return true;
-    }
-  }
-  return false;
 }
 
 // Around the cell the hero starts on: column 7, half-way down an 80 by 24 screen.

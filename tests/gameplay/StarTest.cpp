@@ -10,33 +10,12 @@
 #include "engine/ObjectListIterator.h"
 #include "engine/WorldManager.h"
 #include "tests/support/Scenario.h"
+#include "tests/support/WorldQueries.h"
 
 namespace {
 
 WorldManager& world() {
   return WorldManager::getInstance();
-}
-
-bool inWorld(const Object* object) {
-  const ObjectList all = world().getAllObjects();
-  for (ObjectListIterator walk = all.createIterator(); !walk.isDone(); walk.next()) {
-    if (walk.currentObject() == object) {
-      return true;
-    }
-  }
-  return false;
-}
-
-// The next `count` numbers random() gives after srandom(seed), leaving the generator seeded
-// afresh so that the game draws the very same numbers.
-std::vector<long> drawsFor(unsigned seed, int count) {
-  srandom(seed);
-  std::vector<long> draws;
-  for (int i = 0; i < count; i++) {
-    draws.push_back(random());
-  }
-  srandom(seed);
-  return draws;
 }
 
 void expectDrawnAt(Terminal& terminal, const Object* object, char ch, int color) {
