@@ -115,6 +115,8 @@ std::string Object::getType() const {
 }
 
 void Object::setPosition(Position newPosition) {
+  // The scene graph files solid objects by place, under the position still stored here.
+  WorldManager::getInstance().getSceneGraph()->updatePosition(this, newPosition);
   position = newPosition;
 }
 
@@ -218,9 +220,9 @@ void Object::setSprite(Sprite* newSprite) {
 void Object::setSprite(Sprite* newSprite, bool setBox) {
   sprite = newSprite;
   if (setBox && sprite != nullptr) {
-    box = Box(centredCorner(), sprite->getWidth(), sprite->getHeight());
+    this->setBox(Box(centredCorner(), sprite->getWidth(), sprite->getHeight()));
   } else {
-    box = Box();
+    this->setBox(Box());
   }
 }
 
@@ -233,7 +235,9 @@ void Object::setCentered(bool newCentered) {
     return;
   }
   centered = newCentered;
-  box.setCorner(centredCorner());
+  Box moved = box;
+  moved.setCorner(centredCorner());
+  setBox(moved);
 }
 
 bool Object::isCentered() const {
@@ -265,6 +269,7 @@ int Object::getSpriteSlowdownCount() const {
 }
 
 void Object::setBox(Box newBox) {
+  WorldManager::getInstance().getSceneGraph()->updateBox(this, newBox);
   box = newBox;
 }
 

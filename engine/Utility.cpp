@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <sstream>
 
 #include "engine/Object.h"
 #include "engine/WorldManager.h"
@@ -67,7 +66,7 @@ Position viewToWorld(Position p) {
 }
 
 std::string intToString(int n) {
-  std::ostringstream text;
-  text << n;
-  return text.str();
+  // The same digits as a stream would give, without building a stream and its locale on every
+  // frame of every display.
+  return std::to_string(n);
 }

@@ -127,16 +127,7 @@ ObjectList WorldManager::isCollision(Object* object, Position where) const {
   Box moved = object->getBox();
   const Position corner = moved.getCorner();
   moved.setCorner(Position(corner.getX() + where.getX(), corner.getY() + where.getY()));
-
-  ObjectList hits;
-  const ObjectList solid = sceneGraph.solidObjects();
-  for (ObjectListIterator walk = solid.createIterator(); !walk.isDone(); walk.next()) {
-    Object* other = walk.currentObject();
-    if (other != object && boxIntersectsBox(moved, getWorldBox(other))) {
-      hits.insert(other);
-    }
-  }
-  return hits;
+  return sceneGraph.solidObjectsMeeting(object, moved);
 }
 
 int WorldManager::moveObject(Object* object, Position where) {

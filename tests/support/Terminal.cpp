@@ -46,7 +46,9 @@ Terminal::Terminal(int columnCount, int rowCount)
       alternate(false),
       closing(false),
       discarding(false),
-      syncCount(0) {
+      syncCount(0),
+      bytesRead(0),
+      markerBytes(0) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);
   size.ws_col = static_cast<unsigned short>(cols);
@@ -107,6 +109,7 @@ void Terminal::drain() {
       continue;
     }
     std::lock_guard<std::mutex> guard(lock);
+    bytesRead += got;
     if (discarding) {
       continue;
     }
@@ -121,6 +124,10 @@ void Terminal::sync() {
   char marker[64];
   std::snprintf(marker, sizeof marker, "\033]777;sync-%d\007", ++syncCount);
   std::fflush(stdout);
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    markerBytes += static_cast<long>(std::strlen(marker));
+  }
   writeAll(slave, marker, std::strlen(marker));
 
   std::unique_lock<std::mutex> guard(lock);
@@ -176,6 +183,11 @@ void Terminal::discardOutput() {
   std::lock_guard<std::mutex> guard(lock);
   discarding = true;
   received.clear();
+}
+
+long Terminal::bytesWritten() {
+  std::lock_guard<std::mutex> guard(lock);
+  return bytesRead - markerBytes;
 }
 
 bool Terminal::cursorVisible() {

@@ -52,6 +52,11 @@ class Terminal {
   // for runs that never look at the screen.
   void discardOutput();
 
+  // Bytes the program has written to the terminal so far, whether kept or thrown away, less
+  // sync()'s own markers. Everything written before a sync() is counted once it returns; with
+  // the output thrown away, call it after a pause or count over many frames.
+  long bytesWritten();
+
   int columns() const { return cols; }
   int rowCount() const { return rows; }
 
@@ -79,6 +84,8 @@ class Terminal {
   bool closing;
   bool discarding;
   int syncCount;
+  long bytesRead;    // everything that came out of the master
+  long markerBytes;  // of which sync()'s markers
 };
 
 #endif  // TESTS_SUPPORT_TERMINAL_H

@@ -1,0 +1,290 @@
+// Runs every measurement, each in a process of its own, and prints one table of the figures
+// with their goals. Google Benchmark flags (such as --benchmark_min_time) are passed on.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/Measures.h"
+
+namespace {
+
+const double FRAME_BUDGET_US = 33000;
+const double LEVEL_FRAME_GOAL_US = FRAME_BUDGET_US / 100;
+const double BYTES_PER_CELL_GOAL = 4;
+const double MEMORY_GOAL_KIB = 4.7 * 1024;
+const double PACED_CPU_GOAL_US = 90;
+const double START_UP_GOAL_MS = 50;
+const double PERIOD_TOLERANCE_MS = 0.5;
+
+struct Row {
+  std::string figure;
+  std::string goal;
+  std::string measured;
+  std::string verdict;  // "met", "missed", or empty for a figure without a goal
+};
+
+std::vector<Row> rows;
+
+std::string format(const char* pattern, double value) {
+  char text[128];
+  std::snprintf(text, sizeof text, pattern, value);
+  return text;
+}
+
+std::string format(const char* pattern, double first, double second) {
+  char text[160];
+  std::snprintf(text, sizeof text, pattern, first, second);
+  return text;
+}
+
+std::string format(const char* pattern, double first, double second, double third) {
+  char text[192];
+  std::snprintf(text, sizeof text, pattern, first, second, third);
+  return text;
+}
+
+bool has(const Figures& figures, const char* name) {
+  return figures.find(name) != figures.end();
+}
+
+double get(const Figures& figures, const char* name) {
+  const auto found = figures.find(name);
+  return found == figures.end() ? -1 : found->second;
+}
+
+void add(const std::string& figure, const std::string& goal, const std::string& measured,
+         bool checked, bool met) {
+  rows.push_back({figure, goal, measured, checked ? (met ? "met" : "missed") : ""});
+}
+
+void failed(const std::string& figure, const std::string& goal) {
+  rows.push_back({figure, goal, "measurement failed", "missed"});
+}
+
+const Figures& find(const std::vector<Measured>& all, const std::string& name) {
+  static const Figures none;
+  for (const Measured& measured : all) {
+    if (measured.name == name) {
+      return measured.figures;
+    }
+  }
+  return none;
+}
+
+void frameRows(const std::vector<Measured>& frames) {
+  const std::string goal = format("<= %.0f us (1%% of 33 ms)", LEVEL_FRAME_GOAL_US);
+  const char* levels[][2] = {
+      {"level 3", "Frame, level 3 at its start"},
+      {"level 9", "Frame, level 9 at its start"},
+      {"level 10", "Frame, level 10 at its start"},
+      {"level 11 last phase", "Frame, level 11, final boss's last phase"},
+  };
+  for (const auto& level : levels) {
+    const Figures& figures = find(frames, level[0]);
+    if (!has(figures, "cpu_us")) {
+      failed(level[1], goal);
+      continue;
+    }
+    const double cpu = get(figures, "cpu_us");
+    add(level[1], goal,
+        format("%.1f us (%.0f objects, %.0f bytes)", cpu, get(figures, "objects"),
+               get(figures, "bytes_per_frame")),
+        true, cpu <= LEVEL_FRAME_GOAL_US);
+  }
+
+  const Figures& small = find(frames, "world 1000");
+  const Figures& large = find(frames, "world 5000");
+  if (!has(small, "cpu_us") || !has(large, "cpu_us")) {
+    failed("Worlds of 1,000 and 5,000 objects", "");
+    return;
+  }
+  for (const Figures* world : {&small, &large}) {
+    const bool full = world == &large;
+    const double cpu = get(*world, "cpu_us");
+    add(full ? "Frame, world of 5,000 objects" : "Frame, world of 1,000 objects",
+        full ? "<= 33 ms" : "", format("%.2f ms", cpu / 1000), full, cpu <= FRAME_BUDGET_US);
+    add(full ? "  of which update / draw, 5,000" : "  of which update / draw, 1,000", "",
+        format("%.2f ms / %.2f ms", get(*world, "update_us") / 1000, get(*world, "draw_us") / 1000),
+        false, false);
+  }
+  add("Growth 1,000 -> 5,000: frame / update / draw", "",
+      format("x%.1f / x%.1f / x%.1f", get(large, "cpu_us") / get(small, "cpu_us"),
+             get(large, "update_us") / get(small, "update_us"),
+             get(large, "draw_us") / get(small, "draw_us")),
+      false, false);
+}
+
+void outputRows() {
+  const std::string goal = format("<= %.0f bytes", BYTES_PER_CELL_GOAL);
+  int steadyClears = 0;
+  int startClears = 0;
+  double largest = 0;
+  bool complete = true;
+  const struct {
+    int level;
+    bool last;
+    const char* name;
+  } levels[] = {{3, false, "level 3"},
+                {7, false, "level 7"},
+                {11, false, "level 11"},
+                {11, true, "level 11, last phase"}};
+  for (const auto& level : levels) {
+    const Figures figures = terminalOutput(level.level, level.last);
+    const std::string figure = std::string("Bytes per changed cell, ") + level.name;
+    if (!has(figures, "bytes_per_changed_cell")) {
+      failed(figure, goal);
+      complete = false;
+      continue;
+    }
+    const double perCell = get(figures, "bytes_per_changed_cell");
+    if (get(figures, "changed_cells_per_frame") == 0) {
+      add(figure, goal,
+          format("no cell changes: %.0f bytes a frame", get(figures, "bytes_per_frame")), true,
+          get(figures, "bytes_per_frame") == 0);
+    } else {
+      add(figure, goal,
+          format("%.2f (%.0f bytes, %.1f cells a frame)", perCell, get(figures, "bytes_per_frame"),
+                 get(figures, "changed_cells_per_frame")),
+          true, perCell <= BYTES_PER_CELL_GOAL);
+    }
+    steadyClears += static_cast<int>(get(figures, "clears_steady"));
+    startClears += static_cast<int>(get(figures, "clears_start"));
+    largest = std::max(largest, get(figures, "largest_frame_bytes"));
+  }
+  if (complete) {
+    add("Clear-screen sequences in steady play", "0 (only at start)",
+        format("%.0f (%.0f at the starts); largest frame %.0f bytes", steadyClears, startClears,
+               largest),
+        true, steadyClears == 0);
+  }
+}
+
+void memoryRows() {
+  const std::string goal = format("<= %.0f KiB (4.7 MiB)", MEMORY_GOAL_KIB);
+  const Figures yardstick = residentMemory(binaryDir() + "/curses_only", {});
+  const double base = get(yardstick, "hwm_kib");
+  add("Resident memory (VmHWM), curses only", "", format("%.0f KiB", base), false, false);
+  const struct {
+    std::string program;
+    std::vector<std::string> arguments;
+    const char* name;
+  } runs[] = {
+      {WORDCATCH_GAME, {}, "Resident memory (VmHWM), game at its start screen"},
+      {binaryDir() + "/wordcatch_level", {"3"}, "Resident memory (VmHWM), game in level 3"},
+      {binaryDir() + "/wordcatch_level", {"11"}, "Resident memory (VmHWM), game in level 11"},
+      {binaryDir() + "/wordcatch_level",
+       {"11", "last"},
+       "Resident memory (VmHWM), level 11, last phase"},
+  };
+  for (const auto& run : runs) {
+    const Figures figures = residentMemory(run.program, run.arguments);
+    const double hwm = get(figures, "hwm_kib");
+    if (hwm <= 0) {
+      failed(run.name, goal);
+      continue;
+    }
+    add(run.name, goal,
+        base > 0 ? format("%.0f KiB (x%.2f curses only)", hwm, hwm / base)
+                 : format("%.0f KiB", hwm),
+        true, hwm <= MEMORY_GOAL_KIB);
+  }
+}
+
+void programRows() {
+  const std::string startGoal = format("< %.0f ms", START_UP_GOAL_MS);
+  const Figures start = startUp(WORDCATCH_GAME);
+  if (has(start, "median_ms")) {
+    add("Start-up, exec to first frame on screen", startGoal,
+        format("%.1f ms median of 15 (%.1f to %.1f)", get(start, "median_ms"), get(start, "min_ms"),
+               get(start, "max_ms")),
+        true, get(start, "median_ms") < START_UP_GOAL_MS);
+  } else {
+    failed("Start-up, exec to first frame on screen", startGoal);
+  }
+
+  const std::string cpuGoal = format("<= %.0f us", PACED_CPU_GOAL_US);
+  const std::string periodGoal = format("33 +- %.1f ms", PERIOD_TOLERANCE_MS);
+  for (int level : {3, 11}) {
+    const Figures paced = pacedLoop(level);
+    const std::string name = "level " + std::to_string(level);
+    if (!has(paced, "cpu_us_per_frame")) {
+      failed("CPU per frame, paced loop, " + name, cpuGoal);
+      failed("Frame period, paced loop, " + name, periodGoal);
+      continue;
+    }
+    const double cpu = get(paced, "cpu_us_per_frame");
+    add("CPU per frame, paced loop, " + name, cpuGoal,
+        format("%.1f us over %.0f frames", cpu, get(paced, "frames")), true,
+        cpu <= PACED_CPU_GOAL_US);
+    const double mean = get(paced, "period_mean_ms");
+    add("Frame period, paced loop, " + name, periodGoal,
+        format("mean %.3f ms, sd %.3f ms", mean, get(paced, "period_sd_ms")) +
+            format(", %.2f to %.2f ms", get(paced, "period_min_ms"), get(paced, "period_max_ms")),
+        true, mean >= 33 - PERIOD_TOLERANCE_MS && mean <= 33 + PERIOD_TOLERANCE_MS);
+  }
+}
+
+void printTable() {
+  size_t widths[4] = {6, 4, 8, 6};
+  for (const Row& row : rows) {
+    widths[0] = std::max(widths[0], row.figure.size());
+    widths[1] = std::max(widths[1], row.goal.size());
+    widths[2] = std::max(widths[2], row.measured.size());
+    widths[3] = std::max(widths[3], row.verdict.size());
+  }
+  auto line = [&](const std::string& a, const std::string& b, const std::string& c,
+                  const std::string& d) {
+    std::printf("| %-*s | %-*s | %-*s | %-*s |\n", static_cast<int>(widths[0]), a.c_str(),
+                static_cast<int>(widths[1]), b.c_str(), static_cast<int>(widths[2]), c.c_str(),
+                static_cast<int>(widths[3]), d.c_str());
+  };
+  line("Figure", "Goal", "Measured", "Result");
+  line(std::string(widths[0], '-'), std::string(widths[1], '-'), std::string(widths[2], '-'),
+       std::string(widths[3], '-'));
+  for (const Row& row : rows) {
+    line(row.figure, row.goal, row.measured, row.verdict);
+  }
+}
+
+// The sections to run: those named on the command line (frames, output, memory, program), or
+// all of them.
+bool wanted(int argc, char** argv, const char* section) {
+  bool any = false;
+  for (int i = 1; i < argc; i++) {
+    if (std::strcmp(argv[i], section) == 0) {
+      return true;
+    }
+    any = any || argv[i][0] != '-';
+  }
+  return !any;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (wanted(argc, argv, "frames")) {
+    std::fprintf(stderr, "frame costs...\n");
+    frameRows(frameBenchmarks());
+  }
+  if (wanted(argc, argv, "output")) {
+    std::fprintf(stderr, "terminal output...\n");
+    outputRows();
+  }
+  if (wanted(argc, argv, "memory")) {
+    std::fprintf(stderr, "resident memory...\n");
+    memoryRows();
+  }
+  if (wanted(argc, argv, "program")) {
+    std::fprintf(stderr, "start-up and the paced loop...\n");
+    programRows();
+  }
+  printTable();
+  return 0;
+}

@@ -1,0 +1,36 @@
+#ifndef BENCH_MEASURES_H
+#define BENCH_MEASURES_H
+
+#include <string>
+#include <vector>
+
+#include "bench/Harness.h"
+
+struct Measured {
+  std::string name;
+  Figures figures;  // empty when the measurement failed
+};
+
+// Frame costs under Google Benchmark (FrameBenchmark.cpp): "level 3", "level 9", "level 10",
+// "level 11 last phase", "world 1000", "world 5000". Figures: cpu_us and real_us per frame,
+// objects, and bytes_per_frame for levels or update_us and draw_us for worlds.
+std::vector<Measured> frameBenchmarks();
+
+// What the terminal receives during steady play of a level (OutputBenchmark.cpp): figures
+// bytes_per_frame, changed_cells_per_frame, bytes_per_changed_cell, largest_frame_bytes,
+// clears_steady (clear-screen sequences while playing) and clears_start (before).
+Figures terminalOutput(int level, bool lastPhase);
+
+// The real paced loop (ProgramBenchmark.cpp): cpu_us_per_frame, period_mean_ms, period_sd_ms,
+// period_min_ms and period_max_ms over 300 frames of the level.
+Figures pacedLoop(int level);
+
+// Resident memory of a program on a pseudo-terminal after a few seconds of running
+// (ProgramBenchmark.cpp): hwm_kib and rss_kib.
+Figures residentMemory(const std::string& program, const std::vector<std::string>& arguments);
+
+// Exec to the first frame on screen of the game, over several starts (ProgramBenchmark.cpp):
+// median_ms and max_ms.
+Figures startUp(const std::string& program);
+
+#endif  // BENCH_MEASURES_H

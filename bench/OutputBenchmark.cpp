@@ -1,0 +1,72 @@
+// What the game writes to its terminal during steady play: bytes per frame, and bytes per
+// screen cell that changed from one frame's screen to the next in the terminal emulator. Curses
+// sends only what changed, so the ideal is about one byte per changed cell plus the moves of
+// the cursor and the colour changes between them. A full repaint would show up as a
+// clear-screen sequence and a frame of the whole screen's size.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "bench/Measures.h"
+#include "bench/Play.h"
+#include "bench/Recorder.h"
+#include "engine/GameManager.h"
+
+namespace {
+
+// How curses clears the whole screen on this terminal type: home and erase below, or erase all.
+const char* const CLEAR_SEQUENCES[] = {"\033[H\033[J", "\033[2J"};
+
+int clears(const std::string& bytes) {
+  int count = 0;
+  for (const char* sequence : CLEAR_SEQUENCES) {
+    count += occurrences(bytes, sequence);
+  }
+  return count;
+}
+
+}  // namespace
+
+Figures terminalOutput(int level, bool lastPhase) {
+  return inChild([=](Figures& figures) {
+    const int warmUp = 30;
+    const int frames = 300;
+    Recorder terminal;
+    terminal.attach();
+    playLevel(level, lastPhase);
+    GameManager& game = GameManager::getInstance();
+    int startClears = clears(terminal.sync());
+    for (int i = 0; i < warmUp; i++) {
+      game.runFrame();
+      startClears += clears(terminal.sync());
+    }
+    std::vector<Recorder::Cell> previous = terminal.screen();
+    long bytes = 0;
+    long changed = 0;
+    long largest = 0;
+    int steadyClears = 0;
+    for (int i = 0; i < frames; i++) {
+      game.runFrame();
+      const std::string written = terminal.sync();
+      const std::vector<Recorder::Cell> now = terminal.screen();
+      for (size_t cell = 0; cell < now.size(); cell++) {
+        if (now[cell] != previous[cell]) {
+          changed++;
+        }
+      }
+      previous = now;
+      bytes += static_cast<long>(written.size());
+      largest = std::max(largest, static_cast<long>(written.size()));
+      steadyClears += clears(written);
+    }
+    figures["bytes_per_frame"] = static_cast<double>(bytes) / frames;
+    figures["changed_cells_per_frame"] = static_cast<double>(changed) / frames;
+    figures["bytes_per_changed_cell"] =
+        changed == 0 ? 0 : static_cast<double>(bytes) / static_cast<double>(changed);
+    figures["largest_frame_bytes"] = static_cast<double>(largest);
+    figures["clears_steady"] = steadyClears;
+    figures["clears_start"] = startClears;
+    figures["screen_cells"] = static_cast<double>(previous.size());
+  });
+}
