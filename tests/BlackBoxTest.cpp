@@ -3,8 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/Scenario.h"
@@ -25,6 +30,79 @@ std::string gameFolder() {
   }
   return folder;
 }
+
+// One row of the pane, blank when the pane has fewer rows.
+std::string rowOf(const std::vector<std::string>& rows, int y) {
+  return y >= 0 && y < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(y)] : "";
+}
+
+// The characters of a row from a column on, padded with blanks past its end.
+std::string textAt(const std::vector<std::string>& rows, int x, int y, int length) {
+  std::string row = rowOf(rows, y);
+  row.resize(static_cast<size_t>(x + length), ' ');
+  return row.substr(static_cast<size_t>(x), static_cast<size_t>(length));
+}
+
+bool shows(const std::vector<std::string>& rows, const std::string& text) {
+  return joinRows(rows).find(text) != std::string::npos;
+}
+
+// The title picture, whichever of its frames is up, with the level display at 0.
+bool showsTitle(const std::vector<std::string>& rows) {
+  return rowOf(rows, 1).find("Level  0") != std::string::npos &&
+         shows(rows, "##   ##  #####  ######  ######") &&
+         shows(rows, "p  play      i  instructions      q  quit");
+}
+
+bool showsInstructions(const std::vector<std::string>& rows) {
+  return shows(rows, "HOW TO PLAY") && !shows(rows, "##   ##  #####  ######  ######");
+}
+
+// The hero, the one '#' below the displays of the first level; (-1, -1) when there is none.
+std::pair<int, int> heroOn(const std::vector<std::string>& rows) {
+  for (int y = 3; y < static_cast<int>(rows.size()); y++) {
+    const size_t x = rows[static_cast<size_t>(y)].find('#');
+    if (x != std::string::npos) {
+      return {static_cast<int>(x), y};
+    }
+  }
+  return {-1, -1};
+}
+
+bool showsFirstLevel(const std::vector<std::string>& rows) {
+  return rowOf(rows, 1).find("Level  1") != std::string::npos &&
+         textAt(rows, 60, 1, 11) == "| WELCOME |";
+}
+
+// The command that runs the built program in the folder: the program itself, or a shell that
+// runs it, says so when it has ended, prints the terminal's modes and keeps the pane open.
+// (Once a pane that used the alternate screen is dead, tmux reports its cursor as hidden
+// whatever the program left, so the terminal is read while the shell still runs.)
+std::string commandIn(const std::string& folder, bool thenModes) {
+  if (!thenModes) {
+    return WORDCATCH_BINARY;
+  }
+  std::ofstream script(folder + "/run.sh");
+  script << "'" << WORDCATCH_BINARY << "'\necho \"game ended: $?\"\nstty -a\nexec sleep 60\n";
+  return "/bin/sh " + folder + "/run.sh";
+}
+
+// The built program in tmux, in a folder of its own that goes with it.
+struct Game {
+  explicit Game(bool thenModes = false)
+      : folder(gameFolder()), session(commandIn(folder, thenModes), folder) {}
+  ~Game() {
+    if (!session.exited()) {
+      kill(session.pid(), SIGKILL);
+    }
+    std::system(("rm -rf '" + folder + "'").c_str());
+  }
+  bool waitForTitle() { return session.waitFor(showsTitle, 10000); }
+  std::string screen() { return joinRows(session.capture()); }
+
+  std::string folder;
+  Tmux session;
+};
 
 }  // namespace
 
@@ -51,4 +129,120 @@ TEST(BlackBox, StartsIntoTheFrameLoopAndLogsItsStart) {
   EXPECT_EQ(joinRows(rows).find("Message"), std::string::npos) << joinRows(rows);
   kill(session.pid(), SIGKILL);
   std::system(("rm -rf '" + folder + "'").c_str());
+}
+
+TEST(BlackBox, StartScreenShowsTheTitleAndTogglesTheInstructionsWithI) {
+  Game game;
+  ASSERT_FALSE(game.folder.empty());
+  ASSERT_TRUE(game.waitForTitle()) << game.screen();
+  EXPECT_FALSE(showsInstructions(game.session.capture()));
+
+  game.session.sendKeys({"i"});
+  EXPECT_TRUE(game.session.waitFor(showsInstructions)) << game.screen();
+  EXPECT_NE(rowOf(game.session.capture(), 1).find("Level  0"), std::string::npos);
+
+  game.session.sendKeys({"i"});
+  EXPECT_TRUE(game.session.waitFor([](const std::vector<std::string>& rows) {
+    return showsTitle(rows) && !shows(rows, "HOW TO PLAY");
+  })) << game.screen();
+}
+
+TEST(BlackBox, PStartsTheFirstLevelWhereTheArrowKeysMoveTheHero) {
+  Game game;
+  ASSERT_FALSE(game.folder.empty());
+  ASSERT_TRUE(game.waitForTitle()) << game.screen();
+  game.session.sendKeys({"p"});
+  ASSERT_TRUE(game.session.waitFor(showsFirstLevel)) << game.screen();
+
+  const std::vector<std::string> rows = game.session.capture();
+  const std::string screen = joinRows(rows);
+  // The target word framed at the top right, the captured word framed and empty at the top
+  // centre, the level display at the top left.
+  EXPECT_EQ(textAt(rows, 61, 0, 9), "---------") << screen;
+  EXPECT_EQ(textAt(rows, 60, 1, 11), "| WELCOME |") << screen;
+  EXPECT_EQ(textAt(rows, 61, 2, 9), "---------") << screen;
+  EXPECT_EQ(textAt(rows, 35, 0, 9), "---------") << screen;
+  EXPECT_EQ(textAt(rows, 34, 1, 11), "|         |") << screen;
+  EXPECT_EQ(textAt(rows, 35, 2, 9), "---------") << screen;
+  EXPECT_NE(textAt(rows, 0, 1, 20).find("| Level  1  |"), std::string::npos) << screen;
+  // The seven letters in a row, seven columns apart from column 18 on.
+  EXPECT_EQ(textAt(rows, 18, 8, 43), "W      E      L      C      O      M      E") << screen;
+  EXPECT_EQ(textAt(rows, 0, 8, 18), std::string(18, ' ')) << screen;
+  EXPECT_EQ(heroOn(rows), std::make_pair(7, 11)) << screen;
+
+  struct Step {
+    const char* key;
+    int x;
+    int y;
+  };
+  const Step steps[] = {{"Right", 8, 11}, {"Down", 8, 12}, {"Left", 7, 12}, {"Up", 7, 11}};
+  for (const Step& step : steps) {
+    game.session.sendKeys({step.key});
+    EXPECT_TRUE(game.session.waitFor([&](const std::vector<std::string>& now) {
+      return heroOn(now) == std::make_pair(step.x, step.y);
+    })) << step.key
+        << "\n"
+        << game.screen();
+  }
+}
+
+TEST(BlackBox, GivingUpPlaysTheGameOverPictureAndReturnsToTheStartScreen) {
+  Game game;
+  ASSERT_FALSE(game.folder.empty());
+  ASSERT_TRUE(game.waitForTitle()) << game.screen();
+  game.session.sendKeys({"p"});
+  ASSERT_TRUE(game.session.waitFor(showsFirstLevel)) << game.screen();
+
+  game.session.sendKeys({"q"});
+  EXPECT_TRUE(game.session.waitFor([](const std::vector<std::string>& rows) {
+    return shows(rows, "######   ###   ##   ## #######") && shows(rows, "the letters got you");
+  })) << game.screen();
+  EXPECT_TRUE(game.session.waitFor(showsTitle, 10000)) << game.screen();
+  EXPECT_FALSE(game.session.exited());
+}
+
+TEST(BlackBox, QQuitsFromTheStartScreenAndGivesTheTerminalBack) {
+  // The game runs under a shell that prints the terminal's modes once the game has ended.
+  Game game(true);
+  ASSERT_FALSE(game.folder.empty());
+  ASSERT_TRUE(game.waitForTitle()) << game.screen();
+  EXPECT_EQ(game.session.query("#{alternate_on}"), "1");
+
+  game.session.sendKeys({"q"});
+  ASSERT_TRUE(game.session.waitFor(
+      [](const std::vector<std::string>& rows) {
+        return shows(rows, "game ended: 0") && shows(rows, "icanon");
+      },
+      10000))
+      << game.screen();
+  EXPECT_EQ(game.session.query("#{alternate_on}"), "0");
+  EXPECT_EQ(game.session.query("#{cursor_flag}"), "1");
+  // Echo and canonical input are back on: stty lists them without a leading minus.
+  std::istringstream modes(game.screen());
+  std::vector<std::string> words;
+  std::string word;
+  while (modes >> word) {
+    while (!word.empty() && word.back() == ';') {
+      word.pop_back();
+    }
+    words.push_back(word);
+  }
+  const auto listed = [&](const std::string& mode) {
+    return std::find(words.begin(), words.end(), mode) != words.end();
+  };
+  EXPECT_TRUE(listed("icanon")) << game.screen();
+  EXPECT_TRUE(listed("echo")) << game.screen();
+  EXPECT_FALSE(listed("-icanon")) << game.screen();
+  EXPECT_FALSE(listed("-echo")) << game.screen();
+
+  // The game ran in the script's folder; its log starts and ends with the log manager's lines.
+  const std::string log = readFile(game.folder + "/log.txt");
+  ASSERT_GE(log.size(), 8u);
+  for (int i : {0, 1, 3, 4, 6, 7}) {
+    EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(log[static_cast<size_t>(i)]))) << log;
+  }
+  EXPECT_EQ(log.find(" Message: GameManager::startUp: Log Manager started\n"), 8u) << log;
+  const std::string last = " Message: LogManager::shutDown: Log Manager shutting down\n";
+  ASSERT_GE(log.size(), last.size());
+  EXPECT_EQ(log.substr(log.size() - last.size()), last) << log;
 }
