@@ -223,6 +223,10 @@ int GraphicsManager::startUp() {
   }
   // Bold stays on for the whole run: every character the game draws is bold.
   wattr_on(buffer, A_BOLD, nullptr);
+  // Cleared cells are bold blanks on black too, like the blanks the game draws, so that curses
+  // need not reset and set attributes around every cell that changes.
+  wbkgdset(buffer, ' ' | A_BOLD | COLOR_PAIR(COLOR_WHITE_ON_BLACK));
+  werase(buffer);
   return Manager::startUp();
 }
 
