@@ -54,7 +54,7 @@ struct SpriteFile {
 };
 
 // In load order. The shielded hero's label is not the stem of its file name.
-const SpriteFile spriteFiles[] = {
+const SpriteFile SPRITE_FILES[] = {
     {"sprites/hashtag-spr.txt", "hashtag"},
     {"sprites/skullexplosion-spr.txt", "skullexplosion"},
     {"sprites/skull1-spr.txt", "skull1"},
@@ -78,7 +78,7 @@ const SpriteFile spriteFiles[] = {
 
 void loadResources() {
   ResourceManager& resources = ResourceManager::getInstance();
-  for (const SpriteFile& file : spriteFiles) {
+  for (const SpriteFile& file : SPRITE_FILES) {
     resources.loadSprite(file.path, file.label);
   }
 }

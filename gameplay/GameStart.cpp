@@ -65,7 +65,8 @@ void GameStart::start() {
 }
 
 void GameStart::draw() {
-  Object::draw();
+  // The sprite, as a plain object draws it, rather than a display's framed text.
+  Object::draw();  // NOLINT(bugprone-parent-virtual-call)
 }
 
 void GameStart::showInstructions(bool show) {

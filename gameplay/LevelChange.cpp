@@ -111,5 +111,6 @@ void LevelChange::step() {
 }
 
 void LevelChange::draw() {
-  Object::draw();
+  // The sprite, as a plain object draws it, rather than a display's framed text.
+  Object::draw();  // NOLINT(bugprone-parent-virtual-call)
 }
