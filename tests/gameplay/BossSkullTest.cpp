@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "gameplay/LevelHandler.h"
 #include "tests/support/Probe.h"
 #include "tests/support/Scenario.h"
+#include "tests/support/Watching.h"
 #include "tests/support/WorldQueries.h"
 
 namespace {
@@ -27,141 +27,6 @@ const char LETTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 WorldManager& world() {
   return WorldManager::getInstance();
-}
-
-// A one-cell solid stand-in of the given type: for "Hero" the hero, otherwise a powerup.
-Probe* thingAt(const std::string& type, Position at) {
-  Probe* thing = new Probe(type);
-  thing->setBox(Box(Position(0, 0), 1, 1));
-  thing->setPosition(at);
-  return thing;
-}
-
-Probe* heroAt(Position at) {
-  return thingAt("Hero", at);
-}
-
-// The numbers random() gives after srandom(seed), handed out in order; the generator is seeded
-// afresh so that the game draws the very same numbers.
-class Draws {
- public:
-  Draws(unsigned seed, int count) {
-    srandom(seed);
-    for (int i = 0; i < count; i++) {
-      values.push_back(random());
-    }
-    srandom(seed);
-  }
-  long next() {
-    if (at >= values.size()) {
-      ADD_FAILURE() << "ran out of draws";
-      return 0;
-    }
-    return values[at++];
-  }
-
- private:
-  std::vector<long> values;
-  size_t at = 0;
-};
-
-// What was new in the world at the moment of a frame's step when the camera's turn came, that
-// is after every object registered before it: the letters a boss fired, the stars an explosion
-// threw, seen where they were made, before the world moved them.
-struct Sighting {
-  Object* object;
-  std::string type;
-  Position at;
-  float xVelocity;
-  float yVelocity;
-};
-
-std::vector<Sighting> only(const std::vector<Sighting>& sightings, const std::string& type) {
-  std::vector<Sighting> kept;
-  for (const Sighting& sighting : sightings) {
-    if (sighting.type == type) {
-      kept.push_back(sighting);
-    }
-  }
-  return kept;
-}
-
-// The letters among them, friendly and hostile, in the order they were made.
-std::vector<Sighting> letters(const std::vector<Sighting>& sightings) {
-  std::vector<Sighting> kept;
-  for (const Sighting& sighting : sightings) {
-    if (sighting.type == "Character" || sighting.type == "EvilCharacter") {
-      kept.push_back(sighting);
-    }
-  }
-  return kept;
-}
-
-class Camera {
- public:
-  Camera() : probe(new Probe("camera")) {
-    probe->setSolidness(NOT_SOLID);
-    probe->registerInterest(STEP_EVENT);
-    probe->react = [this](Event*) { look(); };
-  }
-  // Runs one frame and returns what was new at its step.
-  std::vector<Sighting> frame() {
-    before.clear();
-    const ObjectList all = world().getAllObjects();
-    for (ObjectListIterator walk = all.createIterator(); !walk.isDone(); walk.next()) {
-      before.insert(walk.currentObject());
-    }
-    seen.clear();
-    runFrames(1);
-    return seen;
-  }
-
- private:
-  void look() {
-    const ObjectList all = world().getAllObjects();
-    for (ObjectListIterator walk = all.createIterator(); !walk.isDone(); walk.next()) {
-      Object* object = walk.currentObject();
-      if (before.count(object) == 0 && object != probe) {
-        seen.push_back({object, object->getType(), object->getPosition(), object->getXVelocity(),
-                        object->getYVelocity()});
-      }
-    }
-  }
-
-  Probe* probe;
-  std::set<const Object*> before;
-  std::vector<Sighting> seen;
-};
-
-// The frame of its picture the object showed in the last frame drawn, centred on its position,
-// cell by cell as the player sees it.
-void expectPicture(Terminal& terminal, const Object* object, const char* label) {
-  Sprite* sprite = object->getSprite();
-  ASSERT_NE(sprite, nullptr) << label;
-  ASSERT_EQ(sprite->getLabel(), label);
-  // A draw that showed a frame for the last time has already moved on to the next.
-  const int frames = sprite->getFrameCount();
-  const int index = object->getSpriteSlowdownCount() == 0
-                        ? (object->getSpriteIndex() + frames - 1) % frames
-                        : object->getSpriteIndex();
-  const Frame frame = sprite->getFrame(index);
-  const Position centre = object->getPosition();
-  const std::string cells = frame.getString();
-  terminal.sync();
-  const int left = centre.getX() - frame.getWidth() / 2;
-  const int top = centre.getY() - frame.getHeight() / 2;
-  for (int row = 0; row < frame.getHeight(); row++) {
-    for (int column = 0; column < frame.getWidth(); column++) {
-      const char expected = cells[row * frame.getWidth() + column];
-      const Terminal::Cell shown = terminal.cell(left + column, top + row);
-      ASSERT_EQ(shown.ch, expected)
-          << label << " at (" << left + column << "," << top + row << ")\n"
-          << terminal.dump();
-      if (expected != ' ') {
-        EXPECT_EQ(shown.color, sprite->getColor()) << label;
-      }
-    }
-  }
 }
 
 // The skull's side of a seeded run: what it fires and where it drifts, drawing from the same
