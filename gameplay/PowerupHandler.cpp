@@ -1,8 +1,11 @@
 #include "gameplay/PowerupHandler.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "engine/Event.h"
+#include "engine/EventCollision.h"
+#include "engine/EventOut.h"
 #include "engine/EventStep.h"
 #include "engine/GameManager.h"
 #include "engine/Utility.h"
@@ -19,6 +22,13 @@ const int SHIELD_BELOW = 25;
 const int TOP_ROWS = 4;
 // How far beyond the right edge of the view a powerup starts.
 const int SPAWN_DISTANCE = 10;
+// A powerup drifts one column every four steps, leftwards.
+const float DRIFT = -0.25f;
+
+bool takenBy(const Object* object) {
+  const std::string type = object->getType();
+  return type == "Hero" || type == "BossSkull";
+}
 
 }  // namespace
 
@@ -62,4 +72,29 @@ Position PowerupHandler::spawnPosition() {
   // allowed; the draw is still taken so that a seeded run keeps its sequence.
   const int y = (rows > 0 ? static_cast<int>(draw % rows) : 0) + TOP_ROWS;
   return viewToWorld(Position(width + SPAWN_DISTANCE, y));
+}
+
+void PowerupHandler::launch(Object* powerup) {
+  powerup->setXVelocity(DRIFT);
+  powerup->setYVelocity(0);
+  powerup->setSolidness(SOLID_NONBLOCKING);
+  powerup->setAltitude(0);
+  powerup->registerInterest(OUT_EVENT);
+  powerup->setPosition(spawnPosition());
+}
+
+int PowerupHandler::powerupEvent(Object* powerup, Event* event) {
+  const std::string kind = event->getType();
+  if (kind == OUT_EVENT) {
+    WorldManager::getInstance().markForDelete(powerup);
+    return 1;
+  }
+  if (kind == COLLISION_EVENT) {
+    const EventCollision* collision = static_cast<EventCollision*>(event);
+    if (takenBy(collision->getObject1()) || takenBy(collision->getObject2())) {
+      WorldManager::getInstance().markForDelete(powerup);
+    }
+    return 1;
+  }
+  return 0;
 }

@@ -23,6 +23,13 @@ class PowerupHandler : public Object {
   // Where a new powerup starts, in world cells: ten columns beyond the right edge of the view,
   // on a row drawn with one random() from 4 to the view's width less one.
   static Position spawnPosition();
+  // Sends a new powerup on its way: drifting left, touching without blocking, in front, told
+  // when it leaves the screen, from its spawn position.
+  static void launch(Object* powerup);
+  // What a drifting powerup does with an event: it leaves the world at the screen's edge and
+  // when the hero or the skull touches it (the hero takes its effect from the same event).
+  // Returns 1 for those two kinds of event, 0 for any other.
+  static int powerupEvent(Object* powerup, Event* event);
 
  private:
   int spawnInterval;
