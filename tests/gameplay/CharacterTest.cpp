@@ -14,6 +14,7 @@
 #include "engine/WorldManager.h"
 #include "tests/support/Probe.h"
 #include "tests/support/Scenario.h"
+#include "tests/support/Watching.h"
 #include "tests/support/WorldQueries.h"
 
 namespace {
@@ -25,18 +26,6 @@ const int START_ROWS = 17;
 
 WorldManager& world() {
   return WorldManager::getInstance();
-}
-
-// A solid object covering `width` by `height` cells from (x, y).
-Probe* block(int x, int y, int width, int height, std::string type = "Probe",
-             Solidness solidness = SOLID_BLOCKING) {
-  Probe* probe = new Probe(type);
-  probe->setPosition(Position(x, y));
-  probe->setBox(Box(Position(0, 0), width, height));
-  if (solidness != SOLID_BLOCKING) {
-    probe->setSolidness(solidness);
-  }
-  return probe;
 }
 
 long nextColumn() {

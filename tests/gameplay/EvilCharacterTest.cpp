@@ -18,6 +18,7 @@
 #include "gameplay/Character.h"
 #include "tests/support/Probe.h"
 #include "tests/support/Scenario.h"
+#include "tests/support/Watching.h"
 #include "tests/support/WorldQueries.h"
 
 namespace {
@@ -29,18 +30,6 @@ const int START_ROWS = 19;
 
 WorldManager& world() {
   return WorldManager::getInstance();
-}
-
-// A solid object covering `width` by `height` cells from (x, y).
-Probe* block(int x, int y, int width, int height, std::string type = "Probe",
-             Solidness solidness = SOLID_BLOCKING) {
-  Probe* probe = new Probe(type);
-  probe->setPosition(Position(x, y));
-  probe->setBox(Box(Position(0, 0), width, height));
-  if (solidness != SOLID_BLOCKING) {
-    probe->setSolidness(solidness);
-  }
-  return probe;
 }
 
 // One axis of the drift as the game draws it.

@@ -23,6 +23,16 @@ Probe* heroAt(Position at) {
   return thingAt("Hero", at);
 }
 
+Probe* block(int x, int y, int width, int height, std::string type, Solidness solidness) {
+  Probe* probe = new Probe(type);
+  probe->setPosition(Position(x, y));
+  probe->setBox(Box(Position(0, 0), width, height));
+  if (solidness != SOLID_BLOCKING) {
+    probe->setSolidness(solidness);
+  }
+  return probe;
+}
+
 Draws::Draws(unsigned seed, int count) {
   srandom(seed);
   for (int i = 0; i < count; i++) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Object.h"
 #include "engine/Position.h"
 #include "tests/support/Probe.h"
 #include "tests/support/Terminal.h"
@@ -15,6 +16,9 @@ class Object;
 // type for a powerup.
 Probe* thingAt(const std::string& type, Position at);
 Probe* heroAt(Position at);
+// A solid object covering `width` by `height` cells from (x, y).
+Probe* block(int x, int y, int width, int height, std::string type = "Probe",
+             Solidness solidness = SOLID_BLOCKING);
 
 // The numbers random() gives after srandom(seed), handed out in order; the generator is seeded
 // afresh so that the game draws the very same numbers.
