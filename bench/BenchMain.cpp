@@ -17,6 +17,8 @@ namespace {
 const double FRAME_BUDGET_US = 33000;
 const double LEVEL_FRAME_GOAL_US = FRAME_BUDGET_US / 100;
 const double BYTES_PER_CELL_GOAL = 4;
+const double MOVING_BYTES_PER_CELL_GOAL = 8;  // one cursor move and the character
+const double FIRST_LEVEL_BYTES_PER_SECOND_GOAL = 100;
 const double MEMORY_GOAL_KIB = 4.7 * 1024;
 const double PACED_CPU_GOAL_US = 90;
 const double START_UP_GOAL_MS = 50;
@@ -165,6 +167,41 @@ void outputRows() {
   }
 }
 
+// Steady play with the hero walking: the bytes the terminal receives, against a goal per level
+// and a goal per changed cell.
+void movingOutputRows() {
+  const struct {
+    int level;
+    bool last;
+    double goal;  // bytes a frame; for the first level the goal is in bytes a second
+    const char* name;
+  } levels[] = {{2, false, FIRST_LEVEL_BYTES_PER_SECOND_GOAL, "level 2 (the first)"},
+                {7, false, 120, "level 7"},
+                {11, false, 450, "level 11"},
+                {11, true, 1000, "level 11, last phase"}};
+  for (const auto& level : levels) {
+    const bool perSecond = level.level == 2;
+    const std::string goal =
+        format(perSecond ? "<= %.0f bytes/s, <= %.0f a cell" : "<= %.0f a frame, <= %.0f a cell",
+               level.goal, MOVING_BYTES_PER_CELL_GOAL);
+    const std::string figure = std::string("Output, hero moving, ") + level.name;
+    const Figures figures = terminalOutput(level.level, level.last, true);
+    if (!has(figures, "bytes_per_changed_cell")) {
+      failed(figure, goal);
+      continue;
+    }
+    const double perFrame = get(figures, "bytes_per_frame");
+    const double perCell = get(figures, "bytes_per_changed_cell");
+    const double amount = perSecond ? perFrame * 1000 / 33 : perFrame;
+    add(figure, goal,
+        format(perSecond ? "%.0f bytes/s, %.2f a cell" : "%.0f a frame, %.2f a cell", amount,
+               perCell) +
+            format(" (%.0f bytes, %.1f cells a frame)", perFrame,
+                   get(figures, "changed_cells_per_frame")),
+        true, amount <= level.goal && perCell <= MOVING_BYTES_PER_CELL_GOAL);
+  }
+}
+
 void memoryRows() {
   const std::string goal = format("<= %.0f KiB (4.7 MiB)", MEMORY_GOAL_KIB);
   const Figures yardstick = residentMemory(binaryDir() + "/curses_only", {});
@@ -193,6 +230,39 @@ void memoryRows() {
         base > 0 ? format("%.0f KiB (x%.2f curses only)", hwm, hwm / base)
                  : format("%.0f KiB", hwm),
         true, hwm <= MEMORY_GOAL_KIB);
+  }
+}
+
+// The paced loop against the bare curses loop measured in the same run, as a multiple of its
+// processor time per pass.
+void pacedAgainstBareRows() {
+  const Figures bare = bareLoop();
+  const double base = get(bare, "cpu_us_per_pass");
+  if (base <= 0) {
+    failed("CPU per pass, bare 30 Hz curses loop", "");
+    return;
+  }
+  add("CPU per pass, bare 30 Hz curses loop", "",
+      format("%.1f us over %.0f passes", base, get(bare, "passes")), false, false);
+  const struct {
+    int level;
+    bool last;
+    double goal;
+    const char* name;
+  } runs[] = {{0, false, 1.2, "start screen"},
+              {3, false, 1.2, "level 3"},
+              {11, true, 2, "level 11, last phase"}};
+  for (const auto& run : runs) {
+    const std::string figure = std::string("CPU per frame against the bare loop, ") + run.name;
+    const std::string goal = format("<= x%.1f bare loop", run.goal);
+    const Figures paced = pacedLoop(run.level, run.last);
+    if (!has(paced, "cpu_us_per_frame")) {
+      failed(figure, goal);
+      continue;
+    }
+    const double cpu = get(paced, "cpu_us_per_frame");
+    add(figure, goal, format("x%.2f (%.1f us a frame)", cpu / base, cpu), true,
+        cpu / base <= run.goal);
   }
 }
 
@@ -228,6 +298,7 @@ void programRows() {
             format(", %.2f to %.2f ms", get(paced, "period_min_ms"), get(paced, "period_max_ms")),
         true, mean >= 33 - PERIOD_TOLERANCE_MS && mean <= 33 + PERIOD_TOLERANCE_MS);
   }
+  pacedAgainstBareRows();
 }
 
 void printTable() {
@@ -276,6 +347,7 @@ int main(int argc, char** argv) {
   if (wanted(argc, argv, "output")) {
     std::fprintf(stderr, "terminal output...\n");
     outputRows();
+    movingOutputRows();
   }
   if (wanted(argc, argv, "memory")) {
     std::fprintf(stderr, "resident memory...\n");

@@ -16,14 +16,20 @@ struct Measured {
 // objects, and bytes_per_frame for levels or update_us and draw_us for worlds.
 std::vector<Measured> frameBenchmarks();
 
-// What the terminal receives during steady play of a level (OutputBenchmark.cpp): figures
-// bytes_per_frame, changed_cells_per_frame, bytes_per_changed_cell, largest_frame_bytes,
-// clears_steady (clear-screen sequences while playing) and clears_start (before).
-Figures terminalOutput(int level, bool lastPhase);
+// What the terminal receives during steady play of a level (OutputBenchmark.cpp), with the
+// hero standing or, when `moving`, walking round a small rectangle: figures bytes_per_frame,
+// changed_cells_per_frame, bytes_per_changed_cell, largest_frame_bytes, clears_steady
+// (clear-screen sequences while playing) and clears_start (before).
+Figures terminalOutput(int level, bool lastPhase, bool moving = false);
 
 // The real paced loop (ProgramBenchmark.cpp): cpu_us_per_frame, period_mean_ms, period_sd_ms,
-// period_min_ms and period_max_ms over 300 frames of the level.
-Figures pacedLoop(int level);
+// period_min_ms and period_max_ms over 300 frames of the level; level 0 is the start screen,
+// `lastPhase` level 11's final boss in its last phase.
+Figures pacedLoop(int level, bool lastPhase = false);
+
+// The yardstick for the paced loop (BareLoop.cpp): cpu_us_per_pass of a bare 30 Hz curses loop
+// with the game's terminal set-up, over 300 passes.
+Figures bareLoop();
 
 // Resident memory of a program on a pseudo-terminal after a few seconds of running
 // (ProgramBenchmark.cpp): hwm_kib and rss_kib.

@@ -11,7 +11,9 @@
 #include "bench/Measures.h"
 #include "bench/Play.h"
 #include "bench/Recorder.h"
+#include "engine/EventKeyboard.h"
 #include "engine/GameManager.h"
+#include "engine/InputManager.h"
 
 namespace {
 
@@ -26,9 +28,25 @@ int clears(const std::string& bytes) {
   return count;
 }
 
+// The hero's walk while it moves: round a rectangle of 6 by 3 cells, one step every
+// STEP_FRAMES frames (about seven a second), so that both kinds of move are in every window.
+const int STEP_FRAMES = 4;
+const int WALK[] = {261, 261, 261, 261, 261, 261, 258, 258, 258,
+                    260, 260, 260, 260, 260, 260, 259, 259, 259};  // right, down, left, up
+
+void stepHero(int frame) {
+  if (frame % STEP_FRAMES != 0) {
+    return;
+  }
+  const int steps = static_cast<int>(sizeof WALK / sizeof WALK[0]);
+  EventKeyboard key;
+  key.setKey(WALK[(frame / STEP_FRAMES) % steps]);
+  InputManager::getInstance().onEvent(&key);
+}
+
 }  // namespace
 
-Figures terminalOutput(int level, bool lastPhase) {
+Figures terminalOutput(int level, bool lastPhase, bool moving) {
   return inChild([=](Figures& figures) {
     const int warmUp = 30;
     const int frames = 300;
@@ -47,6 +65,9 @@ Figures terminalOutput(int level, bool lastPhase) {
     long largest = 0;
     int steadyClears = 0;
     for (int i = 0; i < frames; i++) {
+      if (moving) {
+        stepHero(i);
+      }
       game.runFrame();
       const std::string written = terminal.sync();
       const std::vector<Recorder::Cell> now = terminal.screen();

@@ -27,6 +27,14 @@ int playLevel(int level, bool lastPhase) {
   return WorldManager::getInstance().getAllObjects().getCount();
 }
 
+void playStartScreen() {
+  GameManager& game = GameManager::getInstance();
+  game.startUp(true, BENCH_SEED);
+  game.setFrameTime(33);
+  loadResources();
+  populateWorld();
+}
+
 Object* findObject(const std::string& type) {
   const ObjectList all = WorldManager::getInstance().getAllObjects();
   for (ObjectListIterator walk = all.createIterator(); !walk.isDone(); walk.next()) {

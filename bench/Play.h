@@ -14,6 +14,10 @@ const long BENCH_SEED = 1;
 // fires its laser on every step. Returns the number of objects in the level.
 int playLevel(int level, bool lastPhase);
 
+// Starts the managers as playLevel does and shows the start screen, where the game waits for
+// a key.
+void playStartScreen();
+
 // The first object of the type in the current level, or null.
 Object* findObject(const std::string& type);
 

@@ -82,12 +82,16 @@ double median(std::vector<double> values) {
 
 }  // namespace
 
-Figures pacedLoop(int level) {
+Figures pacedLoop(int level, bool lastPhase) {
   return inChild([=](Figures& figures) {
     Terminal terminal;
     terminal.attach();
     terminal.discardOutput();
-    playLevel(level, false);
+    if (level == 0) {
+      playStartScreen();
+    } else {
+      playLevel(level, lastPhase);
+    }
     Pace pace;
     new Pacer(30, 300, &pace);
     GameManager::getInstance().run(33);

@@ -5,9 +5,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include "engine/LogManager.h"
 #include "engine/Utility.h"
@@ -146,7 +148,18 @@ void installHandlers() {
 
 }  // namespace
 
-GraphicsManager::GraphicsManager() : buffer(nullptr), screenColumns(0), screenRows(0) {}
+static_assert(std::is_same<chtype, unsigned int>::value,
+              "the back buffer keeps curses characters as unsigned int");
+
+GraphicsManager::GraphicsManager()
+    : buffer(nullptr),
+      screenColumns(0),
+      screenRows(0),
+      visibleColumns(0),
+      visibleRows(0),
+      colorAttributes{},
+      blank(' '),
+      monochrome(false) {}
 
 int GraphicsManager::checkTerminal(std::string* problem, int* columnCount, int* rowCount) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
@@ -213,20 +226,47 @@ int GraphicsManager::startUp() {
   buffer = newwin(0, 0, 0, 0);
   screenColumns = getmaxx(buffer);
   screenRows = getmaxy(buffer);
+  visibleColumns = screenColumns;
+  visibleRows = screenRows;
   werase(buffer);
   leaveok(buffer, TRUE);
-  if (has_colors()) {
+  // Every frame is sent whole: curses need not look for typed keys while it updates.
+  typeahead(-1);
+  monochrome = !has_colors();
+  if (!monochrome) {
     start_color();
     for (short pair = COLOR_BLACK_ON_BLACK; pair <= COLOR_WHITE_ON_BLACK; pair++) {
       init_pair(pair, pair, COLOR_BLACK);
+      // Every character the game draws is bold.
+      colorAttributes[pair] = A_BOLD | COLOR_PAIR(pair);
+    }
+  } else {
+    // Without colours, hostile red and magenta are in reverse video, the green and cyan of
+    // powerups and shields underlined, and white bold as always, so that every kind of object
+    // keeps a look of its own; attributes the terminal lacks are left out.
+    const chtype looks[] = {
+        A_NORMAL,                 // black
+        A_BOLD | A_REVERSE,       // red
+        A_BOLD | A_UNDERLINE,     // green
+        A_NORMAL,                 // yellow
+        A_REVERSE | A_UNDERLINE,  // blue
+        A_REVERSE,                // magenta
+        A_UNDERLINE,              // cyan
+        A_BOLD,                   // white
+    };
+    const chtype available = termattrs();
+    for (int color = COLOR_BLACK_ON_BLACK; color <= COLOR_WHITE_ON_BLACK; color++) {
+      colorAttributes[color] = looks[color] & (available | A_BOLD);
     }
   }
-  // Bold stays on for the whole run: every character the game draws is bold.
-  wattr_on(buffer, A_BOLD, nullptr);
   // Cleared cells are bold blanks on black too, like the blanks the game draws, so that curses
   // need not reset and set attributes around every cell that changes.
-  wbkgdset(buffer, ' ' | A_BOLD | COLOR_PAIR(COLOR_WHITE_ON_BLACK));
+  blank = ' ' | A_BOLD | COLOR_PAIR(COLOR_WHITE_ON_BLACK);
+  wbkgdset(buffer, blank);
   werase(buffer);
+  const size_t cells = static_cast<size_t>(screenColumns) * static_cast<size_t>(screenRows);
+  drawn.assign(cells, blank);
+  shown.assign(cells, blank);
   return Manager::startUp();
 }
 
@@ -237,20 +277,39 @@ void GraphicsManager::shutDown() {
   Manager::shutDown();
 }
 
-int GraphicsManager::drawCh(Position pos, char ch, int color) {
-  const Position cell = worldToView(pos);
-  wattr_on(buffer, COLOR_PAIR(color), nullptr);
-  if (wmove(buffer, cell.getY(), cell.getX()) == OK) {
+unsigned int GraphicsManager::attributesOf(int color) const {
+  if (color >= COLOR_BLACK_ON_BLACK && color <= COLOR_WHITE_ON_BLACK) {
+    return colorAttributes[color];
+  }
+  return monochrome ? A_BOLD : A_BOLD | COLOR_PAIR(color);
+}
+
+void GraphicsManager::put(int y, int first, int end, const char* text, unsigned int attributes) {
+  unsigned int* cell = drawn.data() + static_cast<size_t>(y) * screenColumns;
+  for (int x = first; x < end; x++) {
     // A control byte would move the cursor or expand into blanks; anything that is not
     // printable ASCII is shown as a question mark instead.
-    const bool printable = ch >= ' ' && ch <= '~';
-    waddch(buffer, static_cast<chtype>(printable ? ch : '?'));
+    const char ch = text[x - first];
+    if (ch == ' ' && monochrome) {
+      cell[x] = blank;
+    } else {
+      cell[x] = static_cast<unsigned char>(ch >= ' ' && ch <= '~' ? ch : '?') | attributes;
+    }
   }
-  wattr_off(buffer, COLOR_PAIR(color), nullptr);
+}
+
+int GraphicsManager::drawCh(Position pos, char ch, int color) {
+  const Position cell = worldToView(pos);
+  const int x = cell.getX();
+  const int y = cell.getY();
+  if (x >= 0 && x < visibleColumns && y >= 0 && y < visibleRows) {
+    put(y, x, x + 1, &ch, attributesOf(color));
+  }
   return 0;
 }
 
-int GraphicsManager::drawString(Position pos, std::string str, Justification just, int color) {
+int GraphicsManager::drawString(Position pos, const std::string& str, Justification just,
+                                int color) {
   const int length = static_cast<int>(str.size());
   int x = pos.getX();
   if (just == CENTER_JUSTIFIED) {
@@ -258,13 +317,20 @@ int GraphicsManager::drawString(Position pos, std::string str, Justification jus
   } else if (just == RIGHT_JUSTIFIED) {
     x -= length;
   }
-  for (int i = 0; i < length; i++) {
-    drawCh(Position(x + i, pos.getY()), str[i], color);
+  const Position start = worldToView(Position(x, pos.getY()));
+  const int y = start.getY();
+  if (y < 0 || y >= visibleRows) {
+    return 0;
+  }
+  const int first = std::max(start.getX(), 0);
+  const int end = std::min(start.getX() + length, visibleColumns);
+  if (first < end) {
+    put(y, first, end, str.data() + (first - start.getX()), attributesOf(color));
   }
   return 0;
 }
 
-int GraphicsManager::drawFrame(Position pos, Frame frame, bool centered, int color) {
+int GraphicsManager::drawFrame(Position pos, const Frame& frame, bool centered, int color) {
   const std::string picture = frame.getString();
   if (picture.empty()) {
     return -1;
@@ -273,26 +339,61 @@ int GraphicsManager::drawFrame(Position pos, Frame frame, bool centered, int col
   const int height = frame.getHeight();
   const int dx = centered ? width / 2 : 0;
   const int dy = centered ? height / 2 : 0;
-  const size_t cells = picture.size();
-  for (int row = 0; row < height; row++) {
-    for (int column = 0; column < width; column++) {
-      const size_t index = static_cast<size_t>(width) * row + column;
-      if (index >= cells) {
-        return 0;
-      }
-      drawCh(Position(pos.getX() - dx + column, pos.getY() - dy + row), picture[index], color);
+  const Position corner = worldToView(Position(pos.getX() - dx, pos.getY() - dy));
+  const int left = corner.getX();
+  const int top = corner.getY();
+  // Only the rows and columns that fall on the screen are looked at, and none past the end
+  // of a picture shorter than its size says.
+  const int firstRow = std::max(0, -top);
+  const int endRow = std::min(height, visibleRows - top);
+  const int firstColumn = std::max(0, -left);
+  const int endColumn = std::min(width, visibleColumns - left);
+  const unsigned int attributes = attributesOf(color);
+  const long cells = static_cast<long>(picture.size());
+  for (int row = firstRow; row < endRow && firstColumn < endColumn; row++) {
+    const long start = static_cast<long>(width) * row;
+    const int end = static_cast<int>(std::min<long>(endColumn, cells - start));
+    if (end <= firstColumn) {
+      break;
     }
+    put(top + row, left + firstColumn, left + end, picture.data() + start + firstColumn,
+        attributes);
   }
   return 0;
 }
 
 void GraphicsManager::swapBuffers() {
+  bool whole = false;
   if (repaintWanted != 0) {
     repaintWanted = 0;
     clearok(curscr, TRUE);
+    whole = true;
   }
-  wrefresh(buffer);
-  werase(buffer);
+  if (whole || drawn != shown) {
+    // Each row goes to the window from its first to its last changed cell; curses then sends
+    // the terminal what differs from what it shows.
+    for (int y = 0; y < visibleRows; y++) {
+      const unsigned int* now = drawn.data() + static_cast<size_t>(y) * screenColumns;
+      const unsigned int* before = shown.data() + static_cast<size_t>(y) * screenColumns;
+      int first = 0;
+      int end = visibleColumns;
+      if (!whole) {
+        while (first < end && now[first] == before[first]) {
+          first++;
+        }
+        while (end > first && now[end - 1] == before[end - 1]) {
+          end--;
+        }
+      }
+      if (first < end) {
+        mvwaddchnstr(buffer, y, first, now + first, end - first);
+      }
+    }
+    wnoutrefresh(buffer);
+    doupdate();
+    drawn.swap(shown);
+  }
+  std::fill(drawn.begin(), drawn.end(), blank);
 }
 
 void GraphicsManager::resized() {
@@ -303,6 +404,8 @@ void GraphicsManager::resized() {
   // screen, so it goes back to the starting size only as far as the terminal now allows.
   wresize(buffer, screenRows < LINES ? screenRows : LINES,
           screenColumns < COLS ? screenColumns : COLS);
+  visibleColumns = getmaxx(buffer);
+  visibleRows = getmaxy(buffer);
   repaintWanted = 1;
 }
 

@@ -2,6 +2,7 @@
 #define ENGINE_GRAPHICSMANAGER_H
 
 #include <string>
+#include <vector>
 
 #include "engine/Frame.h"
 #include "engine/Manager.h"
@@ -28,9 +29,12 @@ enum Justification {
   RIGHT_JUSTIFIED = 2,   // ends just left of the position
 };
 
-// Owns the terminal screen. Everything is drawn, in bold, into one full-screen window that
-// serves as the back buffer; swapBuffers shows it once per frame and clears it, so curses sends
-// the terminal only the cells that changed. All drawing takes world positions.
+// Owns the terminal screen. Everything is drawn, in bold, into a back buffer of the screen's
+// cells; swapBuffers hands curses' one full-screen window only the cells that differ from the
+// picture on show, and skips the terminal update altogether when nothing does, so that curses
+// sends the terminal only the cells that changed. All drawing takes world positions. On a
+// terminal without colours each colour is drawn with its own mix of bold, reverse video and
+// underline instead.
 class GraphicsManager : public Manager {
  public:
   static GraphicsManager& getInstance();
@@ -53,12 +57,15 @@ class GraphicsManager : public Manager {
   // Draws one character in a colour number 0 to 7; a cell outside the screen is skipped.
   // Characters outside printable ASCII are drawn as '?'. Returns 0.
   int drawCh(Position pos, char ch, int color);
-  // Draws the text on one row, justified against the position. Returns 0.
-  int drawString(Position pos, std::string str, Justification just, int color);
+  // Draws the text on one row, justified against the position; only the part on the screen is
+  // touched. Returns 0.
+  int drawString(Position pos, const std::string& str, Justification just, int color);
   // Draws every cell of the frame, blanks included, with its top-left cell at the position or,
-  // when centred, its centre there. Returns 0, or -1 (nothing drawn) for an empty frame.
-  int drawFrame(Position pos, Frame frame, bool centered, int color);
-  // Shows everything drawn since the previous swap, then clears the window for the next frame.
+  // when centred, its centre there; only the cells on the screen are touched, however large
+  // the frame. Returns 0, or -1 (nothing drawn) for an empty frame.
+  int drawFrame(Position pos, const Frame& frame, bool centered, int color);
+  // Shows everything drawn since the previous swap, then clears the back buffer for the next
+  // frame. A frame that drew exactly the picture on show costs no terminal update at all.
   // After a resize or a resume the whole picture is sent again.
   void swapBuffers();
   // The terminal changed size: the window keeps the size the game started with as far as
@@ -69,15 +76,35 @@ class GraphicsManager : public Manager {
   // of the terminal does not change them: the world keeps its size.
   int getHorizontal() const;
   int getVertical() const;
-  // The drawing window; null before start-up.
+  // The window curses shows, which holds the picture on show; null before start-up.
   WINDOW* getBuffer() const;
 
  private:
   GraphicsManager();
 
+  // The curses attributes a colour number is drawn with.
+  unsigned int attributesOf(int color) const;
+  // Writes the characters to the back buffer's cells from `first` up to `end` of the row, all
+  // within the screen.
+  void put(int y, int first, int end, const char* text, unsigned int attributes);
+
   WINDOW* buffer;
   int screenColumns;
   int screenRows;
+  // The part of the screen that can be drawn on now: smaller than the screen after the
+  // terminal shrank.
+  int visibleColumns;
+  int visibleRows;
+  // Curses characters with their attributes, one per cell of the screen, row after row: the
+  // frame being drawn, and the picture the terminal shows.
+  std::vector<unsigned int> drawn;
+  std::vector<unsigned int> shown;
+  // The attributes each colour number is drawn with, and the cleared cell.
+  unsigned int colorAttributes[8];
+  unsigned int blank;
+  // Without colours a blank is always the plain cleared cell: a reversed or underlined blank
+  // would show.
+  bool monochrome;
 };
 
 #endif  // ENGINE_GRAPHICSMANAGER_H
