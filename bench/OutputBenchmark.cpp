@@ -20,6 +20,16 @@ namespace {
 // How curses clears the whole screen on this terminal type: home and erase below, or erase all.
 const char* const CLEAR_SEQUENCES[] = {"\033[H\033[J", "\033[2J"};
 
+// Whether a player sees the cell change: its character, or the colour or boldness of a
+// character. Blanks show only their background (black for every colour), so the game may
+// send a blank in whatever colour is in use.
+bool seenChanged(const Recorder::Cell& now, const Recorder::Cell& before) {
+  if (now.ch != before.ch) {
+    return true;
+  }
+  return now.ch != ' ' && now != before;
+}
+
 int clears(const std::string& bytes) {
   int count = 0;
   for (const char* sequence : CLEAR_SEQUENCES) {
@@ -72,7 +82,7 @@ Figures terminalOutput(int level, bool lastPhase, bool moving) {
       const std::string written = terminal.sync();
       const std::vector<Recorder::Cell> now = terminal.screen();
       for (size_t cell = 0; cell < now.size(); cell++) {
-        if (now[cell] != previous[cell]) {
+        if (seenChanged(now[cell], previous[cell])) {
           changed++;
         }
       }

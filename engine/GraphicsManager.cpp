@@ -123,6 +123,22 @@ void onSuspend(int) {
   errno = savedErrno;
 }
 
+// What shows on a blank besides its background: every colour pair but the terminal's own
+// (pair 0) has a black background, and boldness and the foreground colour do not show.
+const chtype SHOWN_ON_BLANKS = A_REVERSE | A_UNDERLINE | A_STANDOUT;
+
+// Unchanged cells between two changed ones that curses sends again rather than move the
+// cursor over them (a cursor move costs about as many bytes).
+const int SHORT_GAP = 4;
+
+bool isPlainBlank(chtype cell) {
+  return (cell & A_CHARTEXT) == ' ' && (cell & SHOWN_ON_BLANKS) == 0 && (cell & A_COLOR) != 0;
+}
+
+bool looksAlike(chtype a, chtype b) {
+  return a == b || (isPlainBlank(a) && isPlainBlank(b));
+}
+
 void removeHandlers() {
   for (size_t i = 0; i < sizeof CRASH_SIGNALS / sizeof CRASH_SIGNALS[0]; i++) {
     sigaction(CRASH_SIGNALS[i], &previousCrashActions[i], nullptr);
@@ -232,9 +248,22 @@ int GraphicsManager::startUp() {
   leaveok(buffer, TRUE);
   // Every frame is sent whole: curses need not look for typed keys while it updates.
   typeahead(-1);
+  // Without the terminal's line scrolling curses updates a moved picture in place. Scrolling
+  // would open lines in the terminal's own blank, which is not the board's black, and every
+  // opened line would then be written again blank by blank.
+  change_scroll_region = nullptr;
+  insert_line = nullptr;
+  parm_insert_line = nullptr;
+  delete_line = nullptr;
+  parm_delete_line = nullptr;
+  scroll_forward = nullptr;
+  scroll_reverse = nullptr;
+  parm_index = nullptr;
+  parm_rindex = nullptr;
   monochrome = !has_colors();
   if (!monochrome) {
     start_color();
+    use_default_colors();
     for (short pair = COLOR_BLACK_ON_BLACK; pair <= COLOR_WHITE_ON_BLACK; pair++) {
       init_pair(pair, pair, COLOR_BLACK);
       // Every character the game draws is bold.
@@ -369,30 +398,59 @@ void GraphicsManager::swapBuffers() {
     clearok(curscr, TRUE);
     whole = true;
   }
-  if (whole || drawn != shown) {
-    // Each row goes to the window from its first to its last changed cell; curses then sends
-    // the terminal what differs from what it shows.
-    for (int y = 0; y < visibleRows; y++) {
-      const unsigned int* now = drawn.data() + static_cast<size_t>(y) * screenColumns;
-      const unsigned int* before = shown.data() + static_cast<size_t>(y) * screenColumns;
-      int first = 0;
-      int end = visibleColumns;
-      if (!whole) {
-        while (first < end && now[first] == before[first]) {
-          first++;
-        }
-        while (end > first && now[end - 1] == before[end - 1]) {
-          end--;
-        }
-      }
-      if (first < end) {
-        mvwaddchnstr(buffer, y, first, now + first, end - first);
+  if (!whole && drawn == shown) {
+    std::fill(drawn.begin(), drawn.end(), blank);
+    return;
+  }
+  bool changed = whole;
+  // The attributes in use when curses reaches a cell. Each update starts from the board's
+  // blank: curses ends every update in the terminal's own colours, whose blank may not be black.
+  chtype current = blank & A_ATTRIBUTES;
+  for (int y = 0; y < visibleRows; y++) {
+    unsigned int* now = drawn.data() + static_cast<size_t>(y) * screenColumns;
+    const unsigned int* before = shown.data() + static_cast<size_t>(y) * screenColumns;
+    int first = whole ? 0 : visibleColumns;
+    int last = whole ? visibleColumns - 1 : -1;
+    for (int x = 0; x < visibleColumns && !whole; x++) {
+      if (looksAlike(now[x], before[x])) {
+        now[x] = before[x];
+      } else {
+        first = std::min(first, x);
+        last = x;
       }
     }
+    if (first > last) {
+      continue;
+    }
+    // A blank shows nothing of its colour, so each blank that goes out takes the attributes
+    // in use: a moving letter and its trail, or a letter and the blanks around it, then go
+    // out with no attribute change between them. Curses writes a short gap of unchanged
+    // cells again rather than move the cursor past it, so such gaps count as going out.
+    int previous = first - 1;
+    for (int x = first; x <= last; x++) {
+      if (!whole && now[x] == before[x]) {
+        continue;
+      }
+      const bool shortGap = x - previous - 1 <= SHORT_GAP;
+      for (int at = shortGap ? previous + 1 : x; at <= x; at++) {
+        if (isPlainBlank(now[at])) {
+          now[at] = isPlainBlank(' ' | current) ? ' ' | current : blank;
+        } else {
+          current = now[at] & A_ATTRIBUTES;
+        }
+      }
+      previous = x;
+    }
+    // The row goes to the window from its first to its last changed cell; curses then sends
+    // the terminal what differs from what it shows.
+    mvwaddchnstr(buffer, y, first, now + first, last - first + 1);
+    changed = true;
+  }
+  if (changed) {
     wnoutrefresh(buffer);
     doupdate();
-    drawn.swap(shown);
   }
+  drawn.swap(shown);
   std::fill(drawn.begin(), drawn.end(), blank);
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <string>
 
 #include "engine/GameManager.h"
@@ -19,6 +22,14 @@ GraphicsManager& graphics() {
 void show(Terminal& terminal) {
   graphics().swapBuffers();
   terminal.sync();
+}
+
+// The bytes the terminal received for one swap.
+long sent(Terminal& terminal) {
+  terminal.sync();
+  const long before = terminal.bytesWritten();
+  show(terminal);
+  return terminal.bytesWritten() - before;
 }
 
 Sprite* picture(int width, int height, const std::string& cells, int color = COLOR_DEFAULT) {
@@ -74,7 +85,27 @@ TEST(GraphicsManager, CellsOffTheScreenAreSkipped) {
     graphics().drawCh(Position(79, 23), 'C', 5);  // the last cell still takes a character
     // A frame partly off the left edge keeps its remaining columns.
     graphics().drawFrame(Position(-2, 10), Frame(4, 1, "abcd"), false, 7);
+    // Strings and frames across the edges keep the part on the screen, and a frame far larger
+    // than the screen draws just its cells there.
+    graphics().drawString(Position(-3, 11), "123456", LEFT_JUSTIFIED, 7);
+    graphics().drawString(Position(80, 12), "123456", RIGHT_JUSTIFIED, 7);
+    graphics().drawString(Position(-10, 13), "gone", LEFT_JUSTIFIED, 7);
+    graphics().drawString(Position(90, 13), "gone", LEFT_JUSTIFIED, 7);
+    graphics().drawFrame(Position(60, 16), Frame(1, 3000000, std::string(3000000, 't')), false, 7);
+    graphics().drawFrame(Position(-1000000, 22), Frame(3000000, 1, std::string(3000000, 'w')),
+                         false, 7);
+    // A picture shorter than its size says stops where it ends.
+    graphics().drawFrame(Position(30, 14), Frame(4, 2, "abcdef"), false, 7);
     show(terminal);
+    EXPECT_EQ(terminal.row(11).substr(0, 4), "456 ");
+    EXPECT_EQ(terminal.row(12).substr(73, 7), " 123456");
+    EXPECT_EQ(terminal.row(13), std::string(80, ' '));
+    for (int y = 0; y < 24; y++) {
+      EXPECT_EQ(terminal.cell(60, y).ch, y < 16 ? ' ' : (y == 22 ? 'w' : 't')) << y;
+    }
+    EXPECT_EQ(terminal.row(22), std::string(80, 'w'));
+    EXPECT_EQ(terminal.row(14).substr(29, 6), " abcd ");
+    EXPECT_EQ(terminal.row(15).substr(29, 6), " ef   ");
     EXPECT_EQ(terminal.row(0), std::string(80, ' '));
     EXPECT_EQ(terminal.row(3), std::string(80, ' '));
     EXPECT_EQ(terminal.cell(79, 23).ch, 'C');
@@ -163,4 +194,135 @@ TEST(GraphicsManager, ViewMovesThePicture) {
     EXPECT_EQ(terminal.cell(2, 2).ch, '@');
     EXPECT_EQ(terminal.row(0), std::string(80, ' '));
   });
+}
+
+// Most frames of play draw exactly what is already on the screen: they must cost the terminal
+// nothing, blanks drawn in another colour included (a blank shows no colour).
+TEST(GraphicsManager, AFrameLikeTheOneOnShowSendsNothing) {
+  runScenario([](Terminal& terminal) {
+    startGame();
+    auto draw = [](int blankColor) {
+      graphics().drawString(Position(10, 5), "hello", LEFT_JUSTIFIED, 1);
+      graphics().drawFrame(Position(20, 8), Frame(3, 2, "ab cd "), false, 3);
+      graphics().drawString(Position(40, 12), "    ", LEFT_JUSTIFIED, blankColor);
+    };
+    draw(7);
+    EXPECT_GT(sent(terminal), 0);
+    draw(2);
+    EXPECT_EQ(sent(terminal), 0);
+    EXPECT_EQ(terminal.row(5).substr(9, 7), " hello ");
+    EXPECT_EQ(terminal.row(9).substr(19, 5), " cd  ");
+    EXPECT_EQ(terminal.cell(10, 5).color, 1);
+  });
+}
+
+// A frame that differs from the one on show in one cell sends that cell alone: its place, the
+// attributes curses sets up and resets around every update, and the character.
+TEST(GraphicsManager, OneChangedCellIsAllThatIsSent) {
+  runScenario([](Terminal& terminal) {
+    startGame();
+    const std::string row(60, 'x');
+    const struct {
+      const char* change;
+      int x;
+      char ch;
+      int color;
+    } cases[] = {
+        {"a character", 30, 'y', 7},
+        {"only the colour", 30, 'y', 1},
+        {"a character rubbed out", 31, ' ', 7},
+    };
+    graphics().drawString(Position(0, 6), row, LEFT_JUSTIFIED, 7);
+    show(terminal);
+    std::string expected = row;
+    int expectedColor = 7;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.change);
+      graphics().drawString(Position(0, 6), row, LEFT_JUSTIFIED, 7);
+      for (const auto& earlier : cases) {
+        graphics().drawCh(Position(earlier.x, 6), earlier.ch, earlier.color);
+        if (&earlier == &c) {
+          break;
+        }
+      }
+      expected[c.x] = c.ch;
+      if (c.x == 30) {
+        expectedColor = c.color;
+      }
+      const long bytes = sent(terminal);
+      EXPECT_GT(bytes, 0);
+      EXPECT_LT(bytes, 50);  // the row is 60 characters
+      EXPECT_EQ(terminal.row(6).substr(0, 60), expected);
+      EXPECT_EQ(terminal.cell(30, 6).color, expectedColor);
+      EXPECT_EQ(terminal.cell(29, 6).color, 7);
+    }
+  });
+}
+
+// After a resize (or a resume, which takes the same path) curses no longer knows what the
+// terminal shows, so the next frame is sent whole even when it is the frame on show.
+TEST(GraphicsManager, AResizeRepaintsEverything) {
+  runScenario([](Terminal& terminal) {
+    startGame();
+    auto draw = [] { graphics().drawString(Position(10, 4), "hello", LEFT_JUSTIFIED, 7); };
+    draw();
+    show(terminal);
+    // Something else writes over the game's screen behind curses' back.
+    const char scribble[] = "\033[5;11HXXXXX\033[20;1HYYYY";
+    ASSERT_EQ(write(STDOUT_FILENO, scribble, sizeof scribble - 1),
+              static_cast<ssize_t>(sizeof scribble - 1));
+    draw();
+    EXPECT_EQ(sent(terminal), 0);
+    EXPECT_EQ(terminal.row(4).substr(10, 5), "XXXXX");
+    graphics().resized();
+    draw();
+    EXPECT_GE(sent(terminal), 80 * 24);
+    EXPECT_EQ(terminal.row(4).substr(9, 7), " hello ");
+    EXPECT_EQ(terminal.row(19), std::string(80, ' '));
+    for (int y = 0; y < 24; y++) {
+      for (int x = 0; x < 80; x++) {
+        ASSERT_EQ(terminal.cell(x, y).background, 0) << x << "," << y;  // the board is black
+      }
+    }
+  });
+}
+
+// Without colours (a monochrome terminal) hostile red letters are in reverse video and
+// friendly white ones bold, the green and cyan of powerups and shields underlined; blanks stay
+// plain whatever colour draws them.
+TEST(GraphicsManager, WithoutColoursEachColourHasItsOwnLook) {
+  for (const char* type : {"xterm-mono", "vt100"}) {
+    SCOPED_TRACE(type);
+    runScenario([&](Terminal& terminal) {
+      setenv("TERM", type, 1);
+      startGame();
+      const struct {
+        int color;
+        bool bold;
+        bool reverse;
+        bool underline;
+      } looks[] = {
+          {COLOR_RED_ON_BLACK, true, true, false},      {COLOR_GREEN_ON_BLACK, true, false, true},
+          {COLOR_YELLOW_ON_BLACK, false, false, false}, {COLOR_BLUE_ON_BLACK, false, true, true},
+          {COLOR_MAGENTA_ON_BLACK, false, true, false}, {COLOR_CYAN_ON_BLACK, false, false, true},
+          {COLOR_WHITE_ON_BLACK, true, false, false},
+      };
+      for (const auto& look : looks) {
+        graphics().drawString(Position(10, look.color), "Ab c", LEFT_JUSTIFIED, look.color);
+      }
+      show(terminal);
+      for (const auto& look : looks) {
+        SCOPED_TRACE(look.color);
+        EXPECT_EQ(terminal.row(look.color).substr(9, 6), " Ab c ");
+        const Terminal::Cell letter = terminal.cell(10, look.color);
+        EXPECT_EQ(letter.bold, look.bold);
+        EXPECT_EQ(letter.reverse, look.reverse);
+        EXPECT_EQ(letter.underline, look.underline);
+        EXPECT_EQ(letter.color, -1);  // no colours are sent
+        const Terminal::Cell space = terminal.cell(12, look.color);
+        EXPECT_FALSE(space.reverse);
+        EXPECT_FALSE(space.underline);
+      }
+    });
+  }
 }

@@ -159,7 +159,12 @@ Terminal::Cell Terminal::cell(int x, int y) {
   if (VTERM_COLOR_IS_INDEXED(&raw.fg)) {
     result.color = raw.fg.indexed.idx;
   }
+  if (VTERM_COLOR_IS_INDEXED(&raw.bg)) {
+    result.background = raw.bg.indexed.idx;
+  }
   result.bold = raw.attrs.bold != 0;
+  result.reverse = raw.attrs.reverse != 0;
+  result.underline = raw.attrs.underline != 0;
   return result;
 }
 

@@ -18,6 +18,9 @@ class Terminal {
     char ch;    // the character, '?' for anything outside ASCII
     int color;  // the foreground colour index, -1 for the terminal's default
     bool bold;
+    bool reverse = false;
+    bool underline = false;
+    int background = -1;  // the background colour index, -1 for the terminal's default
   };
 
   Terminal(int columns = 80, int rows = 24);
