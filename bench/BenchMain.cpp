@@ -233,17 +233,19 @@ void memoryRows() {
   }
 }
 
-// The paced loop against the bare curses loop measured in the same run, as a multiple of its
-// processor time per pass.
-void pacedAgainstBareRows() {
-  const Figures bare = bareLoop();
-  const double base = get(bare, "cpu_us_per_pass");
-  if (base <= 0) {
-    failed("CPU per pass, bare 30 Hz curses loop", "");
-    return;
+double medianOf(std::vector<double> values) {
+  if (values.empty()) {
+    return -1;
   }
-  add("CPU per pass, bare 30 Hz curses loop", "",
-      format("%.1f us over %.0f passes", base, get(bare, "passes")), false, false);
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// The paced loop against the bare curses loop measured in the same run, as a multiple of its
+// processor time per pass. The machine is shared, so each loop runs several times, the bare
+// one and the game's in turn, and the medians are compared.
+void pacedAgainstBareRows() {
+  const int rounds = 3;
   const struct {
     int level;
     bool last;
@@ -252,17 +254,42 @@ void pacedAgainstBareRows() {
   } runs[] = {{0, false, 1.2, "start screen"},
               {3, false, 1.2, "level 3"},
               {11, true, 2, "level 11, last phase"}};
-  for (const auto& run : runs) {
-    const std::string figure = std::string("CPU per frame against the bare loop, ") + run.name;
-    const std::string goal = format("<= x%.1f bare loop", run.goal);
-    const Figures paced = pacedLoop(run.level, run.last);
-    if (!has(paced, "cpu_us_per_frame")) {
+  const size_t runCount = sizeof runs / sizeof runs[0];
+  std::vector<double> bare;
+  std::vector<std::vector<double>> paced(runCount);
+  for (int round = 0; round < rounds; round++) {
+    const Figures yardstick = bareLoop();
+    if (has(yardstick, "cpu_us_per_pass")) {
+      bare.push_back(get(yardstick, "cpu_us_per_pass"));
+    }
+    for (size_t run = 0; run < runCount; run++) {
+      const Figures figures = pacedLoop(runs[run].level, runs[run].last);
+      if (has(figures, "cpu_us_per_frame")) {
+        paced[run].push_back(get(figures, "cpu_us_per_frame"));
+      }
+    }
+  }
+  const double base = medianOf(bare);
+  if (base <= 0) {
+    failed("CPU per pass, bare 30 Hz curses loop", "");
+    return;
+  }
+  add("CPU per pass, bare 30 Hz curses loop", "",
+      format("%.1f us, median of %.0f runs of 300 passes", base, static_cast<double>(bare.size())),
+      false, false);
+  for (size_t run = 0; run < runCount; run++) {
+    const std::string figure =
+        std::string("CPU per frame against the bare loop, ") + runs[run].name;
+    const std::string goal = format("<= x%.1f bare loop", runs[run].goal);
+    const double cpu = medianOf(paced[run]);
+    if (cpu <= 0) {
       failed(figure, goal);
       continue;
     }
-    const double cpu = get(paced, "cpu_us_per_frame");
-    add(figure, goal, format("x%.2f (%.1f us a frame)", cpu / base, cpu), true,
-        cpu / base <= run.goal);
+    add(figure, goal,
+        format("x%.2f (%.1f us a frame, median of %.0f runs)", cpu / base, cpu,
+               static_cast<double>(paced[run].size())),
+        true, cpu / base <= runs[run].goal);
   }
 }
 

@@ -135,10 +135,6 @@ bool isPlainBlank(chtype cell) {
   return (cell & A_CHARTEXT) == ' ' && (cell & SHOWN_ON_BLANKS) == 0 && (cell & A_COLOR) != 0;
 }
 
-bool looksAlike(chtype a, chtype b) {
-  return a == b || (isPlainBlank(a) && isPlainBlank(b));
-}
-
 void removeHandlers() {
   for (size_t i = 0; i < sizeof CRASH_SIGNALS / sizeof CRASH_SIGNALS[0]; i++) {
     sigaction(CRASH_SIGNALS[i], &previousCrashActions[i], nullptr);
@@ -239,6 +235,11 @@ int GraphicsManager::startUp() {
   }
   prepareSequences();
   installHandlers();
+  // Until curses has once left its mode and come back, it writes to the terminal at every
+  // cursor move, a system call for each row an update touches; leaving and coming back now,
+  // before anything is drawn, lets each update go out in one write.
+  endwin();
+  doupdate();
   buffer = newwin(0, 0, 0, 0);
   screenColumns = getmaxx(buffer);
   screenRows = getmaxy(buffer);
@@ -296,6 +297,7 @@ int GraphicsManager::startUp() {
   const size_t cells = static_cast<size_t>(screenColumns) * static_cast<size_t>(screenRows);
   drawn.assign(cells, blank);
   shown.assign(cells, blank);
+  sent.assign(cells, blank);
   return Manager::startUp();
 }
 
@@ -314,15 +316,19 @@ unsigned int GraphicsManager::attributesOf(int color) const {
 }
 
 void GraphicsManager::put(int y, int first, int end, const char* text, unsigned int attributes) {
+  // A blank that shows only the board's black is kept as the cleared cell, whatever colour
+  // drew it, so that a frame that looks like the last one is found equal to it.
+  const unsigned int space =
+      monochrome || isPlainBlank(' ' | attributes) ? blank : ' ' | attributes;
   unsigned int* cell = drawn.data() + static_cast<size_t>(y) * screenColumns;
   for (int x = first; x < end; x++) {
     // A control byte would move the cursor or expand into blanks; anything that is not
     // printable ASCII is shown as a question mark instead.
     const char ch = text[x - first];
-    if (ch == ' ' && monochrome) {
-      cell[x] = blank;
+    if (ch == ' ') {
+      cell[x] = space;
     } else {
-      cell[x] = static_cast<unsigned char>(ch >= ' ' && ch <= '~' ? ch : '?') | attributes;
+      cell[x] = static_cast<unsigned char>(ch > ' ' && ch <= '~' ? ch : '?') | attributes;
     }
   }
 }
@@ -402,25 +408,21 @@ void GraphicsManager::swapBuffers() {
     std::fill(drawn.begin(), drawn.end(), blank);
     return;
   }
-  bool changed = whole;
   // The attributes in use when curses reaches a cell. Each update starts from the board's
   // blank: curses ends every update in the terminal's own colours, whose blank may not be black.
   chtype current = blank & A_ATTRIBUTES;
   for (int y = 0; y < visibleRows; y++) {
-    unsigned int* now = drawn.data() + static_cast<size_t>(y) * screenColumns;
-    const unsigned int* before = shown.data() + static_cast<size_t>(y) * screenColumns;
+    const size_t row = static_cast<size_t>(y) * screenColumns;
+    const unsigned int* now = drawn.data() + row;
+    const unsigned int* before = shown.data() + row;
+    unsigned int* window = sent.data() + row;
     int first = whole ? 0 : visibleColumns;
     int last = whole ? visibleColumns - 1 : -1;
     for (int x = 0; x < visibleColumns && !whole; x++) {
-      if (looksAlike(now[x], before[x])) {
-        now[x] = before[x];
-      } else {
+      if (now[x] != before[x]) {
         first = std::min(first, x);
         last = x;
       }
-    }
-    if (first > last) {
-      continue;
     }
     // A blank shows nothing of its colour, so each blank that goes out takes the attributes
     // in use: a moving letter and its trail, or a letter and the blanks around it, then go
@@ -433,9 +435,10 @@ void GraphicsManager::swapBuffers() {
       }
       const bool shortGap = x - previous - 1 <= SHORT_GAP;
       for (int at = shortGap ? previous + 1 : x; at <= x; at++) {
-        if (isPlainBlank(now[at])) {
-          now[at] = isPlainBlank(' ' | current) ? ' ' | current : blank;
+        if (now[at] == blank && isPlainBlank(' ' | current)) {
+          window[at] = ' ' | current;
         } else {
+          window[at] = now[at];
           current = now[at] & A_ATTRIBUTES;
         }
       }
@@ -443,13 +446,12 @@ void GraphicsManager::swapBuffers() {
     }
     // The row goes to the window from its first to its last changed cell; curses then sends
     // the terminal what differs from what it shows.
-    mvwaddchnstr(buffer, y, first, now + first, last - first + 1);
-    changed = true;
+    if (first <= last) {
+      mvwaddchnstr(buffer, y, first, window + first, last - first + 1);
+    }
   }
-  if (changed) {
-    wnoutrefresh(buffer);
-    doupdate();
-  }
+  wnoutrefresh(buffer);
+  doupdate();
   drawn.swap(shown);
   std::fill(drawn.begin(), drawn.end(), blank);
 }

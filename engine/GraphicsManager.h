@@ -96,14 +96,16 @@ class GraphicsManager : public Manager {
   int visibleColumns;
   int visibleRows;
   // Curses characters with their attributes, one per cell of the screen, row after row: the
-  // frame being drawn, and the picture the terminal shows.
+  // frame being drawn and the picture the terminal shows, with every blank that shows only
+  // the board's black as the cleared cell; and what the window holds, the picture on show
+  // with each blank in the attributes it went out in.
   std::vector<unsigned int> drawn;
   std::vector<unsigned int> shown;
+  std::vector<unsigned int> sent;
   // The attributes each colour number is drawn with, and the cleared cell.
   unsigned int colorAttributes[8];
   unsigned int blank;
-  // Without colours a blank is always the plain cleared cell: a reversed or underlined blank
-  // would show.
+  // Without colours every blank is the cleared cell: a reversed or underlined blank would show.
   bool monochrome;
 };
 
