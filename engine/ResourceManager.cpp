@@ -131,17 +131,16 @@ Frame readFrame(std::ifstream* file, int* lineNumber, int width, int height) {
   const size_t rowLimit = static_cast<size_t>(width) + 2;
   for (int row = 0; row < height; row++) {
     const LineEnd end = readLine(file, rowLimit, &line);
-    int rowLength = static_cast<int>(line.size());
-    if (end == LineEnd::LIMIT) {
-      rowLength = width + 1;
-    } else if (end == LineEnd::FILE_END) {
-      // The file's last line has no line feed: its last character is taken for the CR, so
-      // that an empty last line counts -1. No end line can follow it, so the frame fails.
-      rowLength--;
-    } else if (!line.empty() && line.back() == '\r') {
+    // A row cut off at the limit is reported one character too long, its true length unread.
+    const bool tooLong = end == LineEnd::LIMIT;
+    int rowLength =
+        tooLong ? (width < INT_MAX ? width + 1 : INT_MAX) : static_cast<int>(line.size());
+    if (!tooLong && (end == LineEnd::FILE_END || (!line.empty() && line.back() == '\r'))) {
+      // The CR goes. A last line without a line feed is taken to end in one all the same, so
+      // an empty last line counts -1; no end line can follow it, so the frame fails anyway.
       rowLength--;
     }
-    if (rowLength != width) {
+    if (tooLong || rowLength != width) {
       log.writeLog("ResourceManager::LoadSprite: Error line %d. Line width %d, expected %d\n",
                    *lineNumber, rowLength, width);
       noteFailure(*lineNumber, "Line width " + std::to_string(rowLength) + ", expected " +

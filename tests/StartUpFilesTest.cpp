@@ -23,6 +23,14 @@
 
 // The files the game finds where it starts: log.txt and the sprite files.
 
+#if defined(__SANITIZE_ADDRESS__)
+#define WORDCATCH_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define WORDCATCH_UNDER_ASAN 1
+#endif
+#endif
+
 namespace {
 
 struct SpriteFile {
@@ -101,10 +109,13 @@ bool showsTitle(const std::vector<std::string>& rows) {
 // The built program in tmux, run by a plain shell that says how it ended, in a folder of its
 // own that goes with it.
 struct Game {
-  explicit Game(const std::function<void(const std::string&)>& prepare) : folder(makeFolder()) {
+  // `before` and `after` go around the program on the shell's line.
+  explicit Game(const std::function<void(const std::string&)>& prepare,
+                const std::string& before = "", const std::string& after = "")
+      : folder(makeFolder()) {
     prepare(folder);
-    writeFile(folder + "/run.sh",
-              "'" + std::string(WORDCATCH_BINARY) + "'\necho \"game ended: $?\"\nexec sleep 60\n");
+    writeFile(folder + "/run.sh", before + "'" + std::string(WORDCATCH_BINARY) + "'" + after +
+                                      "\necho \"game ended: $?\"\nexec sleep 60\n");
     session.reset(new Tmux("/bin/sh " + folder + "/run.sh", folder));
   }
   ~Game() {
@@ -367,4 +378,23 @@ TEST(StartUpFiles, TheGameStartsAndPlaysWithLineFeedSpriteFiles) {
   game.session->sendKeys({"q"});
   EXPECT_TRUE(game.waitFor("game ended: 0")) << game.screen();
   EXPECT_NE(readFile(game.folder + "/log.txt").find("Sprite loaded!"), std::string::npos);
+}
+
+// Shut-down closed standard error, so what the address sanitizer reports at exit (leaks above
+// all) was lost. Its exit statistics stand in for such a report here.
+TEST(StartUpFiles, WhatIsReportedAtExitReachesTheGamesStandardError) {
+#ifndef WORDCATCH_UNDER_ASAN
+  GTEST_SKIP() << "only the address sanitizer's build reports at exit";
+#endif
+  Game game(
+      [](const std::string& folder) {
+        ASSERT_EQ(symlink(spritesDir().c_str(), (folder + "/sprites").c_str()), 0);
+      },
+      "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}atexit=1\" ", " 2>errors.txt");
+  ASSERT_TRUE(game.session->waitFor(showsTitle, 10000)) << game.screen();
+  game.session->sendKeys({"q"});
+  ASSERT_TRUE(game.waitFor("game ended: 0")) << game.screen();
+  const std::string errors = readFile(game.folder + "/errors.txt");
+  EXPECT_NE(errors.find("AddressSanitizer exit stats"), std::string::npos) << errors;
+  EXPECT_EQ(readFile(game.folder + "/log.txt").find("AddressSanitizer"), std::string::npos);
 }
