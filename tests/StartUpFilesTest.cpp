@@ -206,8 +206,9 @@ TEST(StartUpFiles, ASpriteFileThatFailsIsNamedWithItsLineBeforeTheGameStarts) {
   struct Case {
     const char* name;
     const char* file;
-    std::string bytes;  // empty: the file is missing
+    std::string bytes;  // empty: the file is missing, or a link to `link` when there is one
     const char* message;
+    const char* link = nullptr;
   };
   const Case cases[] = {
       {"a missing file", "hashtag-spr.txt", "",
@@ -223,6 +224,9 @@ TEST(StartUpFiles, ASpriteFileThatFailsIsNamedWithItsLineBeforeTheGameStarts) {
        "wordcatch: sprites/hashtag-spr.txt: line 5: Line width -1, expected 1"},
       {"no frames declared", "safebox-spr.txt", "frames 0\r\nwidth 3\r\nheight 3\r\ncolor blue\r\n",
        "wordcatch: sprites/safebox-spr.txt: line 1: Frames 0, expected at least 1"},
+      // Such a link once grew the game until memory ran out.
+      {"a link to /dev/zero", "gamestart-spr.txt", "",
+       "wordcatch: sprites/gamestart-spr.txt: line 1: Tag did not match", "/dev/zero"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -230,6 +234,9 @@ TEST(StartUpFiles, ASpriteFileThatFailsIsNamedWithItsLineBeforeTheGameStarts) {
       copySprites(folder, [&](const std::string& name, const std::string& bytes) {
         return name == c.file ? c.bytes : bytes;
       });
+      if (c.link != nullptr) {
+        ASSERT_EQ(symlink(c.link, (folder + "/sprites/" + c.file).c_str()), 0);
+      }
     });
     ASSERT_TRUE(game.waitFor("game ended: 1")) << game.screen();
     const std::vector<std::string> rows = game.session->capture();
