@@ -74,6 +74,23 @@ const SpriteFile SPRITE_FILES[] = {
     {"sprites/finalexplosion-spr.txt", "finalexplosion"},
 };
 
+// Whether every sprite file loads; if not, tells the player which files fail, on which line and
+// why, on the normal screen. These loads come before the log starts, so they leave no trace,
+// and each is undone at once: the game loads its sprites once its managers run.
+bool spritesLoad() {
+  ResourceManager& resources = ResourceManager::getInstance();
+  bool loaded = true;
+  for (const SpriteFile& file : SPRITE_FILES) {
+    if (resources.loadSprite(file.path, file.label) != 0) {
+      std::fprintf(stderr, "wordcatch: %s: %s\n", file.path, resources.getLoadFailure().c_str());
+      loaded = false;
+    } else {
+      resources.unloadSprite(file.label);
+    }
+  }
+  return loaded;
+}
+
 }  // namespace
 
 void loadResources() {
@@ -89,6 +106,9 @@ void populateWorld() {
 
 int main() {
   if (!readyToPlay()) {
+    return 1;
+  }
+  if (!spritesLoad()) {
     return 1;
   }
   GameManager& game = GameManager::getInstance();
