@@ -195,7 +195,9 @@ TEST(BlackBox, GivingUpPlaysTheGameOverPictureAndReturnsToTheStartScreen) {
 
   game.session.sendKeys({"q"});
   EXPECT_TRUE(game.session.waitFor([](const std::vector<std::string>& rows) {
-    return shows(rows, "######   ###   ##   ## #######") && shows(rows, "the letters got you");
+    // Words that are true for giving up as for being hit.
+    return shows(rows, "######   ###   ##   ## #######") &&
+           shows(rows, "back to the start screen - reached checkpoints are kept");
   })) << game.screen();
   EXPECT_TRUE(game.session.waitFor(showsTitle, 10000)) << game.screen();
   EXPECT_FALSE(game.session.exited());
