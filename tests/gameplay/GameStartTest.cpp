@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/EventKeyboard.h"
 #include "engine/GameManager.h"
@@ -262,5 +264,49 @@ TEST(GameStart, ResumeDisplayAppearsWhenTheGameComesBackAfterTheFirstCheckpoint)
     terminal.typeChar('1');
     runFrames(1);
     EXPECT_EQ(handler().getLevel(), 6);
+  });
+}
+
+TEST(GameStart, ResumeKeysLeadToTheLevelsThePicturesAndTheReadmeName) {
+  runScenario([](Terminal& terminal) {
+    startGame();
+    loadGameSprites();
+    populateWorld();
+    handler().setCheckpoint(5);
+    // The level numbers the screen shows after each resume key, as the player reads them.
+    std::vector<int> shown;
+    for (char key : {'1', '2', '3', '4', '5'}) {
+      terminal.typeChar(key);
+      runFrames(1);
+      terminal.sync();
+      const std::string row = terminal.row(1);
+      const size_t at = row.find("Level  ");
+      ASSERT_NE(at, std::string::npos) << row;
+      shown.push_back(std::atoi(row.c_str() + at + 7));
+      const ObjectList all = WorldManager::getInstance().getAllObjects();
+      for (ObjectListIterator walk = all.createIterator(); !walk.isDone(); walk.next()) {
+        if (!walk.currentObject()->isPersistent()) {
+          WorldManager::getInstance().markForDelete(walk.currentObject());
+        }
+      }
+      backToStart();
+    }
+    ASSERT_EQ(shown.size(), 5u);
+    std::string list;
+    for (size_t i = 0; i + 1 < shown.size(); i++) {
+      list += std::to_string(shown[i]) + (i + 2 < shown.size() ? ", " : "");
+    }
+    const std::string last = std::to_string(shown.back());
+    EXPECT_EQ(list + " and " + last, "5, 6, 8, 9 and 10");
+    const std::string readme = readFile(sourceDir() + "/README.md");
+    EXPECT_NE(readme.find("resume at a checkpoint you have reached (levels " + list + " and " +
+                          last + ")"),
+              std::string::npos);
+    const std::string instructions = readFile(sourceDir() + "/sprites/instructions-spr.txt");
+    EXPECT_NE(instructions.find("resume at level " + list + " or " + last), std::string::npos);
+    const std::string page = readFile(sourceDir() + "/doc/wordcatch.6");
+    EXPECT_NE(page.find("Levels " + list + " and " + last + " are checkpoints"), std::string::npos);
+    EXPECT_NE(page.find("Resume at a checkpoint already reached: levels " + list + " and " + last),
+              std::string::npos);
   });
 }
