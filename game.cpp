@@ -14,6 +14,7 @@
 
 namespace {
 
+// What --help prints: what the game is, its keys, its files and its exit statuses.
 const char USAGE[] =
     "Usage: wordcatch [--help | --version]\n"
     "\n"
@@ -62,7 +63,7 @@ int answerCommandLine(int argc, char** argv) {
       answer = argument == "--help" ? USAGE : "wordcatch " WORDCATCH_VERSION "\n";
     }
   }
-  // A full disk or a closed pipe must not pass for an answer given.
+  // An answer lost on a full disk must not pass for one given.
   if (std::fputs(answer, stdout) == EOF || std::fflush(stdout) != 0) {
     std::fprintf(stderr, "wordcatch: cannot write the answer to the standard output.\n");
     return 1;

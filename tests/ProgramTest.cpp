@@ -71,6 +71,7 @@ Outcome runWithoutTerminal(const std::vector<std::string>& argv, const std::stri
       _exit(126);
     }
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const std::string& arg : argv) {
       args.push_back(const_cast<char*>(arg.c_str()));
     }
@@ -286,11 +287,11 @@ TEST(Install, PutsTheGameItsSpritesAndItsPageInTheUsualPlaces) {
   // Every sprite the game loads, as it is in the repository, and nothing else.
   const std::vector<std::string> sprites = entries(sourceDir() + "/sprites");
   EXPECT_EQ(sprites.size(), 17u);
-  EXPECT_EQ(entries(prefix + "/share/wordcatch/sprites"), sprites);
+  const std::string installedSprites = prefix + "/share/wordcatch/sprites/";
+  const std::string ownSprites = sourceDir() + "/sprites/";
+  EXPECT_EQ(entries(installedSprites), sprites);
   for (const std::string& name : sprites) {
-    EXPECT_EQ(readFile(prefix + "/share/wordcatch/sprites/" + name),
-              readFile(sourceDir() + "/sprites/" + name))
-        << name;
+    EXPECT_EQ(readFile(installedSprites + name), readFile(ownSprites + name)) << name;
   }
 }
 

@@ -52,13 +52,14 @@ std::string bottom(Terminal& terminal) {
 
 // The framed display of a text centred on column 39, in the bottom rows of an 80 by 24 screen.
 std::string framedAtBottom(const std::string& text) {
-  const int half = static_cast<int>(text.size()) / 2;
+  const size_t half = text.size() / 2;
+  const size_t left = 39 - half;
   std::string dashes(80, ' ');
   std::string middle(80, ' ');
-  dashes.replace(static_cast<size_t>(39 - half), text.size(), std::string(text.size(), '-'));
-  middle.replace(static_cast<size_t>(39 - half), text.size(), text);
-  middle[static_cast<size_t>(39 - half - 1)] = '|';
-  middle[static_cast<size_t>(39 + half + 1)] = '|';
+  dashes.replace(left, text.size(), std::string(text.size(), '-'));
+  middle.replace(left, text.size(), text);
+  middle[left - 1] = '|';
+  middle[39 + half + 1] = '|';
   return dashes + "\n" + middle + "\n" + dashes + "\n";
 }
 
