@@ -20,6 +20,7 @@ const int TITLE_SLOWDOWN = 15;
 // The level each resume key leads to, once its checkpoint has been reached: keys 1 to 5 stand
 // for checkpoints 1 to 5.
 const int RESUME_LEVELS[] = {6, 7, 9, 10, 11};
+const int RESUME_KEY_COUNT = sizeof RESUME_LEVELS / sizeof RESUME_LEVELS[0];
 
 // The level the start screen lives in.
 const int START_LEVEL = 1;
@@ -122,7 +123,7 @@ void GameStart::showResumeKeys() {
     resumeDisplay->setLocation(BOTTOM_CENTER);
     sceneGraph->setLevel(current);
   }
-  const int highest = checkpoint < 5 ? checkpoint : 5;
+  const int highest = checkpoint < RESUME_KEY_COUNT ? checkpoint : RESUME_KEY_COUNT;
   if (resumeDisplay->getValue() == highest) {
     return;
   }
