@@ -42,8 +42,9 @@ const char USAGE[] =
     "\n"
     "Exit status:\n"
     "  0  quit with q on the start screen, or --help or --version answered\n"
-    "  1  the game cannot start here and says why (no sprites/ folder, no usable\n"
-    "     terminal, one smaller than 80x24), or the answer could not be written\n"
+    "  1  the game cannot start here and says why (no sprites/ folder, a sprite\n"
+    "     file that does not load, no usable terminal, one smaller than 80x24),\n"
+    "     or the answer could not be written\n"
     "  2  an unknown command-line argument\n";
 
 // Answers the command line before anything touches the terminal. Returns -1 when there are no
