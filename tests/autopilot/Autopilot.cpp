@@ -19,6 +19,7 @@
 #include "engine/ObjectListIterator.h"
 #include "engine/Position.h"
 #include "engine/Sprite.h"
+#include "engine/Utility.h"
 #include "engine/WorldManager.h"
 #include "game.h"
 #include "gameplay/CapturedString.h"
@@ -115,22 +116,6 @@ bool marked(const Cells& cells, int x, int y) {
   return onGrid(x, y) && cells.has(y * WIDTH + x);
 }
 
-// The whole cells an object moves in one frame and the fraction it carries to the next, worked
-// out as the world does from a float velocity (Object::getXVelocityStep).
-int wholeCells(float velocity, float& countdown) {
-  if (velocity == 0) {
-    return 0;
-  }
-  countdown -= std::fabs(velocity);
-  if (countdown > 0) {
-    return 0;
-  }
-  const float reach = 1.0f - countdown;
-  const int cells = static_cast<int>(std::floor(static_cast<double>(reach)));
-  countdown = static_cast<float>(std::fmod(static_cast<double>(countdown), 1.0) + 1.0);
-  return velocity < 0 ? -cells : cells;
-}
-
 void dedupe(std::vector<float>& values) {
   std::sort(values.begin(), values.end());
   values.erase(std::unique(values.begin(), values.end()), values.end());
@@ -139,7 +124,7 @@ void dedupe(std::vector<float>& values) {
 // Fractions a new object may carry: none yet, or what one frame's move left it.
 std::vector<float> freshFractions(float velocity) {
   float moved = 0;
-  wholeCells(velocity, moved);
+  velocityStep(velocity, moved);
   std::vector<float> values = {0.0f, moved};
   dedupe(values);
   return values;
@@ -207,8 +192,8 @@ struct Path {
 // One frame of the world's move for a letter's path: the velocity step, then what the letter
 // does on leaving the screen.
 void advance(Path& path, const Screen& screen, bool vanishes) {
-  const int dx = wholeCells(path.vx, path.fractionX);
-  const int dy = wholeCells(path.vy, path.fractionY);
+  const int dx = velocityStep(path.vx, path.fractionX);
+  const int dy = velocityStep(path.vy, path.fractionY);
   if (dx == 0 && dy == 0) {
     return;
   }
@@ -525,7 +510,7 @@ void Player::follow(const Object* object, Kind kind, char letter) {
     std::vector<float> kept;
     for (float fraction : fractions) {
       float next = fraction;
-      const int cells = wholeCells(now, next);
+      const int cells = velocityStep(now, next);
       if (bounced || cells == moved) {
         kept.push_back(next);
       }
