@@ -36,10 +36,10 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 
 namespace {
 
-const std::string kLoading = "ResourceManager::LoadSprite: Loading Sprite!";
-const std::string kOpened = "ResourceManager::LoadSprite: Opened sprite file!";
-const std::string kLoaded = "ResourceManager::LoadSprite: Sprite loaded!";
-const std::string kLimit = "ResourceManager::LoadSprite: MAX_SPRITE limit reached!";
+const std::string LOADING = "ResourceManager::LoadSprite: Loading Sprite!";
+const std::string OPENED = "ResourceManager::LoadSprite: Opened sprite file!";
+const std::string LOADED = "ResourceManager::LoadSprite: Sprite loaded!";
+const std::string LIMIT = "ResourceManager::LoadSprite: MAX_SPRITE limit reached!";
 
 std::string loaderError(const std::string& text) {
   return "ResourceManager::LoadSprite: Error line " + text;
@@ -263,7 +263,7 @@ TEST(ResourceManager, LoadsASpriteFileAndLogsEachStep) {
       EXPECT_EQ(frame.getHeight(), 2);
       EXPECT_EQ(frame.getString(), pictures[i]);
     }
-    EXPECT_EQ(logMessages(), (std::vector<std::string>{kLoading, kOpened, kLoaded}));
+    EXPECT_EQ(logMessages(), (std::vector<std::string>{LOADING, OPENED, LOADED}));
   });
 }
 
@@ -299,7 +299,7 @@ TEST(ResourceManager, KeepsTheFramesAFileHolds) {
           writeFile("good-spr.txt", good.bytes);
           const size_t mark = logMessages().size();
           ASSERT_EQ(resources().loadSprite("good-spr.txt", good.name), 0);
-          EXPECT_EQ(messagesSince(mark), (std::vector<std::string>{kLoading, kOpened, kLoaded}));
+          EXPECT_EQ(messagesSince(mark), (std::vector<std::string>{LOADING, OPENED, LOADED}));
           Sprite* sprite = resources().getSprite(good.name);
           ASSERT_NE(sprite, nullptr);
           EXPECT_EQ(sprite->getWidth(), good.width);
@@ -332,7 +332,7 @@ TEST(ResourceManager, TurnsDownBadFilesWithTheFailingLineAndKeepsWhatItHeld) {
           writeFile("bad-spr.txt", bad.bytes);
           const size_t mark = logMessages().size();
           EXPECT_EQ(resources().loadSprite("bad-spr.txt", "bad"), -1);
-          std::vector<std::string> expected{kLoading, kOpened};
+          std::vector<std::string> expected{LOADING, OPENED};
           expected.insert(expected.end(), bad.log.begin(), bad.log.end());
           EXPECT_EQ(messagesSince(mark), expected);
           EXPECT_EQ(resources().getSprite("bad"), nullptr);
@@ -402,7 +402,7 @@ TEST(ResourceManager, FilesThatCannotBeOpenedFailAfterOnlyTheFirstLine) {
       }
       const size_t mark = logMessages().size();
       EXPECT_EQ(resources().loadSprite(c.path, "closed"), -1);
-      EXPECT_EQ(messagesSince(mark), std::vector<std::string>{kLoading});
+      EXPECT_EQ(messagesSince(mark), std::vector<std::string>{LOADING});
       EXPECT_EQ(resources().getSprite("closed"), nullptr);
     }
   });
@@ -415,7 +415,7 @@ TEST(ResourceManager, AFolderInPlaceOfAFileFailsOnItsFirstLine) {
     EXPECT_EQ(resources().loadSprite("folder-spr.txt", "folder"), -1);
     // A folder opens like a file but yields no line at all.
     EXPECT_EQ(logMessages(),
-              (std::vector<std::string>{kLoading, kOpened, loaderError("1. Tag did not match")}));
+              (std::vector<std::string>{LOADING, OPENED, loaderError("1. Tag did not match")}));
     EXPECT_EQ(resources().getSprite("folder"), nullptr);
   });
 }
@@ -460,7 +460,7 @@ TEST(ResourceManager, StopsAtMaxSpritesAndTakesMoreOnceOneIsUnloaded) {
         }
         const size_t mark = logMessages().size();
         EXPECT_EQ(manager.loadSprite("dot-spr.txt", "extra"), -1);
-        EXPECT_EQ(messagesSince(mark), (std::vector<std::string>{kLoading, kLimit}));
+        EXPECT_EQ(messagesSince(mark), (std::vector<std::string>{LOADING, LIMIT}));
         EXPECT_EQ(manager.getSprite("extra"), nullptr);
         EXPECT_NE(manager.getSprite("dot0"), nullptr);
         EXPECT_NE(manager.getSprite("dot" + std::to_string(MAX_SPRITE - 1)), nullptr);

@@ -35,7 +35,7 @@ Sprite* block(int width, int height, char ch) {
   Sprite* sprite = new Sprite(1);
   sprite->setWidth(width);
   sprite->setHeight(height);
-  sprite->addFrame(Frame(width, height, std::string(width * height, ch)));
+  sprite->addFrame(Frame(width, height, std::string(static_cast<size_t>(width) * height, ch)));
   return sprite;
 }
 
