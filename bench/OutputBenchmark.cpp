@@ -10,13 +10,22 @@
 
 #include "bench/Measures.h"
 #include "bench/Play.h"
-#include "bench/Recorder.h"
 #include "engine/GameManager.h"
+#include "tests/support/Terminal.h"
 
 namespace {
 
 // How curses clears the whole screen on this terminal type: home and erase below, or erase all.
 const char* const CLEAR_SEQUENCES[] = {"\033[H\033[J", "\033[2J"};
+
+int occurrences(const std::string& text, const std::string& sequence) {
+  int count = 0;
+  for (size_t at = text.find(sequence); at != std::string::npos;
+       at = text.find(sequence, at + sequence.size())) {
+    count++;
+  }
+  return count;
+}
 
 int clears(const std::string& bytes) {
   int count = 0;
@@ -32,7 +41,7 @@ Figures terminalOutput(int level, bool lastPhase) {
   return inChild([=](Figures& figures) {
     const int warmUp = 30;
     const int frames = 300;
-    Recorder terminal;
+    Terminal terminal;
     terminal.attach();
     playLevel(level, lastPhase);
     GameManager& game = GameManager::getInstance();
@@ -41,7 +50,7 @@ Figures terminalOutput(int level, bool lastPhase) {
       game.runFrame();
       startClears += clears(terminal.sync());
     }
-    std::vector<Recorder::Cell> previous = terminal.screen();
+    std::vector<Terminal::Cell> previous = terminal.cells();
     long bytes = 0;
     long changed = 0;
     long largest = 0;
@@ -49,7 +58,7 @@ Figures terminalOutput(int level, bool lastPhase) {
     for (int i = 0; i < frames; i++) {
       game.runFrame();
       const std::string written = terminal.sync();
-      const std::vector<Recorder::Cell> now = terminal.screen();
+      const std::vector<Terminal::Cell> now = terminal.cells();
       for (size_t cell = 0; cell < now.size(); cell++) {
         if (now[cell] != previous[cell]) {
           changed++;

@@ -41,6 +41,7 @@ void append(char* sequence, size_t* length, size_t capacity, const char* bytes) 
   }
   const size_t more = std::strlen(bytes);
   if (*length + more < capacity) {
+    // NOLINTNEXTLINE(bugprone-not-null-terminated-result): counted by its length, not ended
     std::memcpy(sequence + *length, bytes, more);
     *length += more;
   }

@@ -23,7 +23,7 @@ std::string gameFolder() {
   if (mkdtemp(dir) == nullptr) {
     return "";
   }
-  const std::string folder = dir;
+  std::string folder = dir;
   const std::string sprites = folder + "/sprites";
   if (symlink((sourceDir() + "/sprites").c_str(), sprites.c_str()) != 0) {
     return "";
@@ -39,7 +39,7 @@ std::string rowOf(const std::vector<std::string>& rows, int y) {
 // The characters of a row from a column on, padded with blanks past its end.
 std::string textAt(const std::vector<std::string>& rows, int x, int y, int length) {
   std::string row = rowOf(rows, y);
-  row.resize(static_cast<size_t>(x + length), ' ');
+  row.resize(static_cast<size_t>(x) + static_cast<size_t>(length), ' ');
   return row.substr(static_cast<size_t>(x), static_cast<size_t>(length));
 }
 

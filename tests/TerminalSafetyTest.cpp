@@ -130,11 +130,11 @@ TEST(TerminalSafety, EveryWayOutRestoresTheTerminal) {
   // In a sanitizer build the sanitizer reports a fault itself and exits with status 1, after
   // the game has restored the terminal.
 #if defined(__SANITIZE_ADDRESS__)
-  const bool sanitized = true;
+  constexpr bool sanitized = true;
 #else
-  const bool sanitized = false;
+  constexpr bool sanitized = false;
 #endif
-  auto faulted = [sanitized](const char* status) { return std::string(sanitized ? "1" : status); };
+  auto faulted = [](const char* status) { return std::string(sanitized ? "1" : status); };
   const Case cases[] = {
       {"q", 0, "0", true},
       {"C-c", 0, "130", true},

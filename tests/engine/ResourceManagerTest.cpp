@@ -36,10 +36,10 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 
 namespace {
 
-const std::string kLoading = "ResourceManager::LoadSprite: Loading Sprite!";
-const std::string kOpened = "ResourceManager::LoadSprite: Opened sprite file!";
-const std::string kLoaded = "ResourceManager::LoadSprite: Sprite loaded!";
-const std::string kLimit = "ResourceManager::LoadSprite: MAX_SPRITE limit reached!";
+const std::string LOADING = "ResourceManager::LoadSprite: Loading Sprite!";
+const std::string OPENED = "ResourceManager::LoadSprite: Opened sprite file!";
+const std::string LOADED = "ResourceManager::LoadSprite: Sprite loaded!";
+const std::string LIMIT = "ResourceManager::LoadSprite: MAX_SPRITE limit reached!";
 
 std::string loaderError(const std::string& text) {
   return "ResourceManager::LoadSprite: Error line " + text;
@@ -351,7 +351,7 @@ TEST(ResourceManager, LoadsASpriteFileAndLogsEachStep) {
       EXPECT_EQ(frame.getHeight(), 2);
       EXPECT_EQ(frame.getString(), pictures[i]);
     }
-    EXPECT_EQ(logMessages(), (std::vector<std::string>{kLoading, kOpened, kLoaded}));
+    EXPECT_EQ(logMessages(), (std::vector<std::string>{LOADING, OPENED, LOADED}));
   });
 }
 
@@ -393,7 +393,7 @@ TEST(ResourceManager, KeepsTheFramesAFileHolds) {
             writeFile("good-spr.txt", bytes);
             const size_t mark = logMessages().size();
             ASSERT_EQ(resources().loadSprite("good-spr.txt", good.name), 0);
-            EXPECT_EQ(messagesSince(mark), (std::vector<std::string>{kLoading, kOpened, kLoaded}));
+            EXPECT_EQ(messagesSince(mark), (std::vector<std::string>{LOADING, OPENED, LOADED}));
             EXPECT_EQ(resources().getLoadFailure(), "");
             Sprite* sprite = resources().getSprite(good.name);
             ASSERT_NE(sprite, nullptr);
@@ -432,7 +432,7 @@ TEST(ResourceManager, TurnsDownBadFilesWithTheFailingLineAndKeepsWhatItHeld) {
             writeFile("bad-spr.txt", bytes);
             const size_t mark = logMessages().size();
             EXPECT_EQ(resources().loadSprite("bad-spr.txt", "bad"), -1);
-            std::vector<std::string> expected{kLoading, kOpened};
+            std::vector<std::string> expected{LOADING, OPENED};
             expected.insert(expected.end(), bad.log.begin(), bad.log.end());
             EXPECT_EQ(messagesSince(mark), expected);
             EXPECT_EQ(resources().getLoadFailure(), failureOf(bad));
@@ -465,7 +465,7 @@ TEST(ResourceManager, LongLinesAndEndlessFilesCostNoMoreThanASprite) {
             {"the colour line",
              crlf({"frames 1", "width 3", "height 2"}) + "color green",
              {loaderError("5. Line width -1, expected 3")}},
-            {"the last end line", header + crlf({"abc", "def"}) + "end", {kLoaded}},
+            {"the last end line", header + crlf({"abc", "def"}) + "end", {LOADED}},
         };
         capAddressSpace(32);
         for (const Case& c : cases) {
@@ -473,8 +473,8 @@ TEST(ResourceManager, LongLinesAndEndlessFilesCostNoMoreThanASprite) {
           writeFile("long-spr.txt", c.start);
           ASSERT_EQ(truncate("long-spr.txt", 100L << 20), 0);
           const size_t mark = logMessages().size();
-          EXPECT_EQ(resources().loadSprite("long-spr.txt", "long"), c.log[0] == kLoaded ? 0 : -1);
-          std::vector<std::string> expected{kLoading, kOpened};
+          EXPECT_EQ(resources().loadSprite("long-spr.txt", "long"), c.log[0] == LOADED ? 0 : -1);
+          std::vector<std::string> expected{LOADING, OPENED};
           expected.insert(expected.end(), c.log.begin(), c.log.end());
           EXPECT_EQ(messagesSince(mark), expected);
           resources().unloadSprite("long");
@@ -545,7 +545,7 @@ TEST(ResourceManager, FilesThatCannotBeOpenedFailAfterOnlyTheFirstLine) {
       }
       const size_t mark = logMessages().size();
       EXPECT_EQ(resources().loadSprite(c.path, "closed"), -1);
-      EXPECT_EQ(messagesSince(mark), std::vector<std::string>{kLoading});
+      EXPECT_EQ(messagesSince(mark), std::vector<std::string>{LOADING});
       EXPECT_EQ(resources().getLoadFailure(), c.failure);
       EXPECT_EQ(resources().getSprite("closed"), nullptr);
     }
@@ -559,7 +559,7 @@ TEST(ResourceManager, AFolderInPlaceOfAFileFailsOnItsFirstLine) {
     EXPECT_EQ(resources().loadSprite("folder-spr.txt", "folder"), -1);
     // A folder opens like a file but yields no line at all.
     EXPECT_EQ(logMessages(),
-              (std::vector<std::string>{kLoading, kOpened, loaderError("1. Tag did not match")}));
+              (std::vector<std::string>{LOADING, OPENED, loaderError("1. Tag did not match")}));
     EXPECT_EQ(resources().getLoadFailure(), "line 1: Tag did not match");
     EXPECT_EQ(resources().getSprite("folder"), nullptr);
   });
@@ -605,7 +605,7 @@ TEST(ResourceManager, StopsAtMaxSpritesAndTakesMoreOnceOneIsUnloaded) {
         }
         const size_t mark = logMessages().size();
         EXPECT_EQ(manager.loadSprite("dot-spr.txt", "extra"), -1);
-        EXPECT_EQ(messagesSince(mark), (std::vector<std::string>{kLoading, kLimit}));
+        EXPECT_EQ(messagesSince(mark), (std::vector<std::string>{LOADING, LIMIT}));
         EXPECT_EQ(manager.getLoadFailure(), "MAX_SPRITE limit reached!");
         EXPECT_EQ(manager.getSprite("extra"), nullptr);
         EXPECT_NE(manager.getSprite("dot0"), nullptr);
