@@ -192,7 +192,7 @@ TEST(StartUpFiles, ALogThatIsNotAPlainFileIsLeftAloneAndTheGamePlaysWithoutIt) {
     game.session->sendKeys({"p"});
     ASSERT_TRUE(game.waitFor("| WELCOME |")) << game.screen();
     game.session->sendKeys({"q"});  // gives up, back to the start screen
-    ASSERT_TRUE(game.waitFor("the letters got you")) << game.screen();
+    ASSERT_TRUE(game.waitFor("reached checkpoints are kept")) << game.screen();
     ASSERT_TRUE(game.session->waitFor(showsTitle, 10000)) << game.screen();
     game.session->sendKeys({"q"});
     ASSERT_TRUE(game.waitFor("game ended: 0")) << game.screen();
@@ -378,7 +378,7 @@ TEST(StartUpFiles, TheGameStartsAndPlaysWithLineFeedSpriteFiles) {
     return rows.size() > 11 && rows[11].size() > 7 && rows[11][7] == '#';
   })) << game.screen();
   game.session->sendKeys({"q"});
-  ASSERT_TRUE(game.waitFor("the letters got you")) << game.screen();
+  ASSERT_TRUE(game.waitFor("reached checkpoints are kept")) << game.screen();
   ASSERT_TRUE(game.session->waitFor(showsTitle, 10000)) << game.screen();
   game.session->sendKeys({"q"});
   EXPECT_TRUE(game.waitFor("game ended: 0")) << game.screen();
