@@ -165,8 +165,8 @@ void signalTheGame(bool inPlay) {
       {SIGALRM, STOPS},   {SIGVTALRM, STOPS}, {SIGPROF, STOPS},   {SIGXCPU, STOPS},
       {SIGIO, STOPS},     {SIGRTMIN, STOPS},  {SIGTRAP, CRASHES}, {SIGSYS, CRASHES},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(inPlay ? "in play, " : "at the start screen, ") + strsignal(c.signal));
+  // One case at a time, so that a case that fails stops only itself.
+  auto run = [inPlay](const Case& c) {
     Folder folder;
     Tmux session(plainShell(), folder.path);
     ASSERT_TRUE(shows(session, "Level  0")) << text(session);
@@ -179,7 +179,7 @@ void signalTheGame(bool inPlay) {
     ASSERT_EQ(kill(game, c.signal), 0);
     if (c.outcome == IGNORED) {
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      ASSERT_EQ(kill(game, 0), 0) << "the game has gone";
+      ASSERT_EQ(text(session).find("status="), std::string::npos) << "the game has gone";
       EXPECT_EQ(session.query("#{alternate_on}"), "1");
       session.sendKeys({"q"});  // gives up in play, and quits at the start screen
       if (inPlay) {
@@ -189,6 +189,10 @@ void signalTheGame(bool inPlay) {
     }
     expectAsItWas(session, c.outcome == IGNORED ? "0" : std::to_string(128 + c.signal));
     EXPECT_EQ(logClosed(readFile(folder.path + "/log.txt")), c.outcome != CRASHES);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(inPlay ? "in play, " : "at the start screen, ") + strsignal(c.signal));
+    run(c);
   }
 }
 
