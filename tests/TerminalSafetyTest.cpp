@@ -2,7 +2,9 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -148,6 +150,107 @@ long millisecondsSince(std::chrono::steady_clock::time_point start) {
                                std::chrono::steady_clock::now() - start)
                                .count());
 }
+
+// The built game on a pseudo-terminal of 80x24 that is not its controlling terminal, in a
+// session of its own, so that no signal comes from the terminal.
+class GameOnAPty {
+ public:
+  explicit GameOnAPty(const std::string& directory) {
+    winsize size{};
+    size.ws_col = 80;
+    size.ws_row = 24;
+    int slave = -1;
+    if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
+      ADD_FAILURE() << "openpty";
+      return;
+    }
+    pid = fork();
+    if (pid == 0) {
+      setsid();
+      dup2(slave, STDIN_FILENO);
+      dup2(slave, STDOUT_FILENO);
+      close(master);
+      close(slave);
+      if (chdir(directory.c_str()) == 0) {
+        setenv("TERM", "screen-256color", 1);
+        execl(WORDCATCH_BINARY, WORDCATCH_BINARY, static_cast<char*>(nullptr));
+      }
+      _exit(127);
+    }
+    close(slave);
+  }
+  GameOnAPty(const GameOnAPty&) = delete;
+  GameOnAPty& operator=(const GameOnAPty&) = delete;
+  ~GameOnAPty() {
+    closeTerminal();
+    if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+
+  // Reads what the game writes until the text has come, for up to 10 s.
+  bool shows(const std::string& wanted) {
+    const auto start = std::chrono::steady_clock::now();
+    while (shown.find(wanted) == std::string::npos && millisecondsSince(start) < 10000) {
+      pollfd ready{master, POLLIN, 0};
+      char chunk[4096];
+      if (poll(&ready, 1, 100) > 0) {
+        const ssize_t got = read(master, chunk, sizeof chunk);
+        if (got <= 0) {
+          break;
+        }
+        shown.append(chunk, static_cast<size_t>(got));
+      }
+    }
+    return shown.find(wanted) != std::string::npos;
+  }
+
+  // Stops reading and makes the game repaint whole until it is blocked in a write.
+  void fillUp() {
+    for (int i = 0; i < 200 && !blockedInWrite(); i++) {
+      winsize size{};
+      size.ws_col = 80;
+      size.ws_row = static_cast<unsigned short>(24 + i % 2);
+      ioctl(master, TIOCSWINSZ, &size);
+      kill(pid, SIGWINCH);  // which a terminal sends only to the programs it controls
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(blockedInWrite());
+  }
+
+  void closeTerminal() {
+    if (master >= 0) {
+      close(master);
+      master = -1;
+    }
+  }
+
+  // Waits for the game to end; returns whether it did, with its wait status.
+  bool endsWithin(int milliseconds, int* status) {
+    const auto start = std::chrono::steady_clock::now();
+    while (millisecondsSince(start) < milliseconds) {
+      if (waitpid(pid, status, WNOHANG) == pid) {
+        pid = -1;
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+
+  pid_t pid = -1;
+
+ private:
+  bool blockedInWrite() {
+    std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+    int number = -1;
+    return static_cast<bool>(syscall >> number) && number == SYS_write;
+  }
+
+  int master = -1;
+  std::string shown;
+};
 
 // Sends every signal whose default action ends the process, at the start screen or in play.
 void signalTheGame(bool inPlay) {
@@ -398,7 +501,7 @@ TEST(TerminalSafety, QActsSoonAfterAFloodOfInput) {
     const auto start = std::chrono::steady_clock::now();
     if (c.paste) {
       // Letters that mean nothing to the game, so only q acts.
-      session.paste(std::string(100 * 1024, 'x'));
+      session.paste(std::string(102400, 'x'));
       session.sendKeys({"q"});
     } else {
       std::vector<std::string> keys(1000, "Up");
@@ -424,7 +527,7 @@ TEST(TerminalSafety, CtrlCWorksAfterAPaste) {
   startGameFromShell(session);
   ASSERT_TRUE(shows(session, "Level  0")) << text(session);
   const auto start = std::chrono::steady_clock::now();
-  session.paste(std::string(100 * 1024, 'x'));
+  session.paste(std::string(102400, 'x'));
   session.sendKeys({"C-c"});
   expectRestoredAfter(session, "130");
   std::cout << "Ctrl-C acted within " << millisecondsSince(start) << " ms after the paste\n";
@@ -462,60 +565,32 @@ TEST(TerminalSafety, AFullLogDoesNotEndTheGame) {
 }
 
 TEST(TerminalSafety, ATerminalThatGoesAwayEndsTheGame) {
-  // The game's terminal, without being its controlling terminal: when the other side closes,
-  // no hang-up signal comes, and only reading the terminal tells. The game used to run on.
+  // When the other side closes, no hang-up signal comes (the game's terminal is not its
+  // controlling terminal), and only reading the terminal tells. The game used to run on.
   Folder folder;
-  int master = -1;
-  int slave = -1;
-  winsize size{};
-  size.ws_col = 80;
-  size.ws_row = 24;
-  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    setsid();
-    dup2(slave, STDIN_FILENO);
-    dup2(slave, STDOUT_FILENO);
-    close(master);
-    close(slave);
-    if (chdir(folder.path.c_str()) == 0) {
-      setenv("TERM", "screen-256color", 1);
-      execl(WORDCATCH_BINARY, WORDCATCH_BINARY, static_cast<char*>(nullptr));
-    }
-    _exit(127);
-  }
-  close(slave);
-  std::string shown;
-  const auto start = std::chrono::steady_clock::now();
-  while (shown.find("Level  0") == std::string::npos && millisecondsSince(start) < 10000) {
-    pollfd ready{master, POLLIN, 0};
-    char chunk[4096];
-    if (poll(&ready, 1, 100) > 0) {
-      const ssize_t got = read(master, chunk, sizeof chunk);
-      if (got <= 0) {
-        break;
-      }
-      shown.append(chunk, static_cast<size_t>(got));
-    }
-  }
-  EXPECT_NE(shown.find("Level  0"), std::string::npos) << shown;
-  close(master);
-
+  GameOnAPty game(folder.path);
+  ASSERT_TRUE(game.shows("Level  0"));
+  game.closeTerminal();
   int status = 0;
-  pid_t ended = 0;
-  const auto closed = std::chrono::steady_clock::now();
-  while ((ended = waitpid(pid, &status, WNOHANG)) == 0 && millisecondsSince(closed) < 5000) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  if (ended == 0) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    FAIL() << "the game still ran 5 s after its terminal went away";
-  }
+  ASSERT_TRUE(game.endsWithin(5000, &status)) << "the game ran on without its terminal";
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << status;
   const std::string log = readFile(folder.path + "/log.txt");
   EXPECT_NE(log.find("InputManager::getInput: The terminal has gone away\n"), std::string::npos)
       << log;
   EXPECT_TRUE(logClosed(log)) << log;
+}
+
+TEST(TerminalSafety, ATerminalThatTakesNoOutputStillLetsTwoStopSignalsEndTheGame) {
+  // Nobody reads what the game writes: it blocks in a write, so the first SIGTERM cannot end
+  // the loop; the second restores what it can and ends the game instead of blocking too.
+  Folder folder;
+  GameOnAPty game(folder.path);
+  ASSERT_TRUE(game.shows("Level  0"));
+  game.fillUp();
+  ASSERT_EQ(kill(game.pid, SIGTERM), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_EQ(kill(game.pid, SIGTERM), 0);
+  int status = 0;
+  ASSERT_TRUE(game.endsWithin(5000, &status)) << "the game hung on its blocked terminal";
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
 }
