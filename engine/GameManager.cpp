@@ -21,11 +21,19 @@ namespace {
 // Signals that end the game the way q does, at the end of the current frame: every signal whose
 // default action ends the process and that a crash does not send. The real-time signals join
 // them in catchStopSignals.
-const int STOP_SIGNALS[] = {SIGINT,    SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,  SIGALRM,
-                            SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,   SIGPWR,  SIGSTKFLT};
+const int STOP_SIGNALS[] = {
+    SIGINT,    SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,
+    SIGALRM,   SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
 
-// Signals that a failed write sends: ignored, the write reports the error instead and the
-// game goes on (a full disk or file size limit only stops the log).
+// Signals that a failed write sends (to a closed pipe, past the file size limit): ignored, so
+// that the write reports an error instead and the game goes on with a log that stops growing.
 const int WRITE_SIGNALS[] = {SIGPIPE, SIGXFSZ};
 
 volatile sig_atomic_t stopSignal = 0;
@@ -51,10 +59,12 @@ void catchStopSignals() {
     sigaction(signal, &action, nullptr);
     sigaddset(&caught, signal);
   }
+#ifdef SIGRTMIN
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; signal++) {
     sigaction(signal, &action, nullptr);
     sigaddset(&caught, signal);
   }
+#endif
   // A parent may have blocked some; a hang-up that never arrives would keep the game running.
   sigprocmask(SIG_UNBLOCK, &caught, nullptr);
 }

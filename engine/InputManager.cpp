@@ -63,8 +63,12 @@ int InputManager::startUp() {
   struct sigaction resize {};
   sigemptyset(&resize.sa_mask);
   resize.sa_sigaction = onResize;
-  resize.sa_flags = SA_SIGINFO | SA_RESTART;
-  sigaction(SIGWINCH, &resize, &cursesResize);
+  resize.sa_flags = SA_SIGINFO;
+  struct sigaction before {};
+  sigaction(SIGWINCH, &resize, &before);
+  if (before.sa_sigaction != onResize) {  // started again: curses' handler is kept already
+    cursesResize = before;
+  }
   return Manager::startUp();
 }
 
