@@ -350,11 +350,11 @@ TEST(TerminalSafety, EveryWayOutRestoresTheTerminal) {
   // In a sanitizer build the sanitizer reports a fault itself and exits with status 1, after
   // the game has restored the terminal.
 #if defined(__SANITIZE_ADDRESS__)
-  const bool sanitized = true;
+  constexpr bool sanitized = true;
 #else
-  const bool sanitized = false;
+  constexpr bool sanitized = false;
 #endif
-  auto faulted = [sanitized](const char* status) { return std::string(sanitized ? "1" : status); };
+  auto faulted = [](const char* status) { return std::string(sanitized ? "1" : status); };
   const Case cases[] = {
       {"q", 0, "0", true},
       {"C-c", 0, "130", true},
@@ -382,11 +382,7 @@ TEST(TerminalSafety, EveryWayOutRestoresTheTerminal) {
     }
     expectRestoredAfter(session, c.status);
     const std::string log = readFile(folder.path + "/log.txt");
-    const std::string last = "LogManager::shutDown: Log Manager shutting down\n";
-    EXPECT_EQ(
-        log.size() >= last.size() && log.compare(log.size() - last.size(), last.size(), last) == 0,
-        c.logClosed)
-        << log;
+    EXPECT_EQ(logClosed(log), c.logClosed) << log;
     EXPECT_NE(log.find("GameManager::startUp: Log Manager started\n"), std::string::npos);
   }
 }
