@@ -1,5 +1,6 @@
 #include "engine/InputManager.h"
 
+#include <curses.h>
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
@@ -10,8 +11,6 @@
 #include "engine/EventMouse.h"
 #include "engine/GraphicsManager.h"
 #include "engine/LogManager.h"
-
-#include <curses.h>
 
 namespace {
 
