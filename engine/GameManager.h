@@ -17,7 +17,9 @@ class GameManager : public Manager {
   int startUp() override;
   // Seeds random() and starts the log (flushing every line when `flush` is set), graphics,
   // input, world and resource managers, in that order, and sets the world's boundary and view
-  // to the screen. Returns 0 when all started, otherwise minus the number that failed.
+  // to the screen. Returns 0 when all started, otherwise minus the number that failed. From
+  // the start any signal that would end the process, crashes aside, ends the loop instead (run
+  // then ends the process by it), and a failed write reports an error instead of a signal.
   int startUp(bool flush, long seed);
   // Shuts the resource, world, input, graphics and log managers down, in that order.
   void shutDown() override;
