@@ -480,8 +480,8 @@ TEST(TerminalSafety, QActsSoonAfterAFloodOfInput) {
   };
   const Case cases[] = {
       // q in play gives up: the game over picture comes.
-      {"1,000 arrows in play", true, false, "the letters got you", 3000},
-      {"100 KB pasted in play", true, true, "the letters got you", 10000},
+      {"1,000 arrows in play", true, false, "reached checkpoints are kept", 3000},
+      {"100 KB pasted in play", true, true, "reached checkpoints are kept", 10000},
       // q at the start screen quits.
       {"100 KB pasted at the start screen", false, true, "\nstatus=0", 10000},
   };
