@@ -248,6 +248,8 @@ TEST(Character, LeavesTheWorldOnlyOverTheLeftEdge) {
       {"right", Position(80, 10), Position(81, 10), false},
       {"top", Position(10, 0), Position(10, -1), false},
       {"bottom", Position(10, 24), Position(10, 25), false},
+      {"top at column 0", Position(0, 0), Position(0, -1), false},
+      {"bottom at column 0", Position(0, 24), Position(0, 25), false},
   };
   runScenario([&](Terminal&) {
     startGame();
