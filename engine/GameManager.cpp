@@ -75,9 +75,13 @@ void ignoreWriteSignals() {
   }
 }
 
+void sleepFor(long milliseconds) {
+  usleep(static_cast<useconds_t>(milliseconds * 1000));
+}
+
 }  // namespace
 
-GameManager::GameManager() : gameOver(false), frameTime(0) {}
+GameManager::GameManager() : gameOver(false), frameTime(0), pause(sleepFor) {}
 
 GameManager& GameManager::getInstance() {
   static GameManager gameManager;
@@ -156,7 +160,7 @@ void GameManager::run(int newFrameTime) {
     // A late frame is not made up by shorter ones: the next frame simply starts at once.
     const long rest = frameTime - clock.split();
     if (rest > 0) {
-      usleep(static_cast<useconds_t>(rest * 1000));
+      pause(rest);
     }
     if (stopSignal != 0) {
       log.writeLog("GameManager::run: Stopped by signal %d\n", static_cast<int>(stopSignal));
@@ -192,4 +196,8 @@ int GameManager::getFrameTime() const {
 
 void GameManager::setFrameTime(int newFrameTime) {
   frameTime = newFrameTime;
+}
+
+void GameManager::setPause(void (*newPause)(long milliseconds)) {
+  pause = newPause;
 }

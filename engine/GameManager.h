@@ -38,12 +38,16 @@ class GameManager : public Manager {
   int getFrameTime() const;
   // Sets the frame length that getFrameTime reports, for frames run without run().
   void setFrameTime(int frameTime);
+  // How run() sleeps out the rest of a frame, in milliseconds; usleep unless a test that
+  // watches the pacing puts its own in.
+  void setPause(void (*pause)(long milliseconds));
 
  private:
   GameManager();
 
   bool gameOver;
   int frameTime;
+  void (*pause)(long milliseconds);
 };
 
 #endif  // ENGINE_GAMEMANAGER_H

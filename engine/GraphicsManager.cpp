@@ -329,11 +329,11 @@ void GraphicsManager::resized() {
   if (buffer == nullptr) {
     return;
   }
-  // Curses has already fitted its windows to the new size; a window cannot outgrow the
-  // screen, so it goes back to the starting size only as far as the terminal now allows.
+  // Curses has already fitted its windows to the new size and repaints the whole screen on
+  // the next refresh by itself; a window cannot outgrow the screen, so it goes back to the
+  // starting size only as far as the terminal now allows.
   wresize(buffer, screenRows < LINES ? screenRows : LINES,
           screenColumns < COLS ? screenColumns : COLS);
-  repaintWanted = 1;
 }
 
 int GraphicsManager::getHorizontal() const {

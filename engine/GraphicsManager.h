@@ -64,7 +64,7 @@ class GraphicsManager : public Manager {
   // After a resize or a resume the whole picture is sent again.
   void swapBuffers();
   // The terminal changed size: the window keeps the size the game started with as far as
-  // the terminal allows, and the next swap repaints everything.
+  // the terminal allows; curses repaints everything on the next swap.
   void resized();
 
   // Columns and rows of the screen the game started with; 0 before start-up. A later resize

@@ -422,10 +422,25 @@ TEST(TerminalSafety, ResizedTerminalIsRepaintedWhole) {
   ASSERT_TRUE(shows(session, "HOW TO PLAY")) << text(session);
   const std::vector<std::string> before = session.capture();
 
+  // Something else writes over blank cells of the picture. The game does not know, so only a
+  // repaint of the whole screen takes it away again; each resize must bring one.
+  const std::string tty = session.query("#{pane_tty}");
+  auto stray = [&] {
+    std::ofstream terminal(tty);
+    terminal << "\0337\033[1;1HSTRAY\0338" << std::flush;
+  };
+  auto strayShows = [](const std::vector<std::string>& rows) {
+    return !rows.empty() && rows[0].compare(0, 5, "STRAY") == 0;
+  };
+  stray();
+  ASSERT_TRUE(session.waitFor(strayShows)) << joinRows(session.capture());
   session.resize(50, 15);
   ASSERT_TRUE(session.waitFor([&](const std::vector<std::string>& rows) {
-    return rows.size() == 15 && joinRows(rows).find("Level  0") != std::string::npos;
+    return rows.size() == 15 && joinRows(rows).find("Level  0") != std::string::npos &&
+           !strayShows(rows);
   })) << joinRows(session.capture());
+  stray();
+  ASSERT_TRUE(session.waitFor(strayShows)) << joinRows(session.capture());
   session.resize(80, 24);
   EXPECT_TRUE(session.waitFor([&](const std::vector<std::string>& rows) { return rows == before; }))
       << joinRows(session.capture()) << "\nwanted\n"

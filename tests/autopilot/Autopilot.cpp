@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -351,7 +352,13 @@ AutopilotOutcome Player::play() {
   screen.columns = graphics.getHorizontal();
   screen.rows = graphics.getVertical();
 
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.seconds);
+  bool outOfTime = false;
   while (frame < options.frameBudget) {
+    if (options.seconds > 0 && std::chrono::steady_clock::now() >= deadline) {
+      outOfTime = true;
+      break;
+    }
     look();
     if (sawYouWin && level == 1 && worldLevel == 1 && checkpoint == 5) {
       outcome.won = true;
@@ -371,8 +378,9 @@ AutopilotOutcome Player::play() {
     outcome.titleAfterWin =
         last.find("Level  0") != std::string::npos && last.find("p  play") != std::string::npos;
   } else {
-    outcome.lastSeen += "seed " + std::to_string(options.seed) + ": out of frames after " +
-                        std::to_string(frame) + " in level " + std::to_string(level) + "\n";
+    outcome.lastSeen += "seed " + std::to_string(options.seed) +
+                        (outOfTime ? ": out of time after " : ": out of frames after ") +
+                        std::to_string(frame) + " frames in level " + std::to_string(level) + "\n";
     for (const std::string& line : history) {
       outcome.lastSeen += line + "\n";
     }
@@ -1104,8 +1112,9 @@ void Player::noteLoss() {
   }
   outcome.losses[level]++;
   terminal.sync();
-  outcome.lastSeen += "seed " + std::to_string(options.seed) + ": lost level " +
-                      std::to_string(level) + " at frame " + std::to_string(frame) + "\n";
+  // Only the last loss is kept: a game that keeps losing would otherwise report every one.
+  outcome.lastSeen = "seed " + std::to_string(options.seed) + ": lost level " +
+                     std::to_string(level) + " at frame " + std::to_string(frame) + "\n";
   for (const std::string& line : history) {
     outcome.lastSeen += line + "\n";
   }

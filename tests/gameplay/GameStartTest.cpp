@@ -157,20 +157,22 @@ TEST(GameStart, KeysOnTheStartScreen) {
 
 TEST(GameStart, ResumeKeysOnlyForReachedCheckpoints) {
   struct Case {
+    int checkpoint;
     char key;
     int level;  // 1: the key does nothing
   };
-  const Case cases[] = {{'1', 6}, {'2', 7}, {'3', 9}, {'4', 1}, {'5', 1}};
+  const Case cases[] = {{3, '1', 6}, {3, '2', 7},  {3, '3', 9}, {3, '4', 1},
+                        {3, '5', 1}, {4, '4', 10}, {4, '5', 1}, {5, '5', 11}};
   runScenario([&](Terminal& terminal) {
     startGame();
     loadGameSprites();
     populateWorld();
     GameStart* start = startScreen();
-    handler().setCheckpoint(3);
     for (const Case& c : cases) {
+      handler().setCheckpoint(c.checkpoint);
       terminal.typeChar(c.key);
       runFrames(1);
-      EXPECT_EQ(handler().getLevel(), c.level) << c.key;
+      EXPECT_EQ(handler().getLevel(), c.level) << "checkpoint " << c.checkpoint << " key " << c.key;
       if (handler().getLevel() != 1) {
         const ObjectList all = WorldManager::getInstance().getAllObjects();
         for (ObjectListIterator walk = all.createIterator(); !walk.isDone(); walk.next()) {
