@@ -32,7 +32,7 @@ void onResize(int signal, siginfo_t* info, void* context) {
 
 }  // namespace
 
-InputManager::InputManager() : queue(), queued(0), moreWaiting(false), hungUp(false) {}
+InputManager::InputManager() : queue(), queued(0), moreWaiting(false), hungUp(false), keptKey(-1) {}
 
 InputManager& InputManager::getInstance() {
   static InputManager inputManager;
@@ -78,6 +78,10 @@ void InputManager::shutDown() {
   }
   curs_set(1);
   Manager::shutDown();
+}
+
+void InputManager::keepKey(int key) {
+  keptKey = key;
 }
 
 void InputManager::getInput() {
@@ -147,7 +151,7 @@ void InputManager::keep(const Input& input) {
     // The oldest input that is not the kept key goes; a queue of nothing but kept keys has
     // room for no more input, since those end the game anyway.
     int oldest = 0;
-    while (oldest < queued && queue[oldest].key == KEY_KEPT) {
+    while (oldest < queued && queue[oldest].key == keptKey) {
       oldest++;
     }
     if (oldest == queued) {

@@ -11,8 +11,6 @@ const int INPUT_QUEUE_LENGTH = 4;
 // Most inputs read from the terminal in one frame; the rest wait for the next frame, so that a
 // flood of input cannot hold a frame up for long.
 const int MAX_INPUTS_READ = 8192;
-// The key that gives up and quits: never dropped for other input.
-const int KEY_KEPT = 'q';
 
 // Turns terminal input into events: once per frame it reads everything the terminal holds
 // into a short queue and sends the oldest input as an EventKeyboard or EventMouse to the
@@ -30,9 +28,13 @@ class InputManager : public Manager {
   // Shows the cursor again.
   void shutDown() override;
 
+  // Names the key that a full queue never drops for other input, such as the game's way out;
+  // -1, the default, names none.
+  void keepKey(int key);
+
   // Reads every pending input into the queue and delivers the oldest one at once: a key as
   // an EventKeyboard, a button-1 click as an EventMouse. A full queue drops its oldest input
-  // that is not KEY_KEPT; other mouse reports are dropped as read, and a change of the
+  // that is not the kept key; other mouse reports are dropped as read, and a change of the
   // terminal's size is handed to the graphics manager. A terminal that has gone away (end of
   // input, an error, a hang-up) ends the game as a hang-up signal does.
   void getInput();
@@ -57,6 +59,7 @@ class InputManager : public Manager {
   int queued;
   bool moreWaiting;  // the last read stopped at MAX_INPUTS_READ, or curses holds input
   bool hungUp;
+  int keptKey;  // never dropped for other input; -1 for none
 };
 
 #endif  // ENGINE_INPUTMANAGER_H

@@ -3,6 +3,7 @@
 #include "engine/EventKeyboard.h"
 #include "engine/EventStep.h"
 #include "engine/GameManager.h"
+#include "engine/InputManager.h"
 #include "engine/LogManager.h"
 #include "engine/ResourceManager.h"
 #include "engine/SceneGraph.h"
@@ -43,6 +44,8 @@ GameStart::GameStart() : instructionsShown(false), resumeDisplay(nullptr) {
                        boundary.getCorner().getY() + boundary.getVertical() / 2));
   registerInterest(KEYBOARD_EVENT);
   registerInterest(STEP_EVENT);
+  // q gives up in play and quits here: however much input piles up, it is never dropped.
+  InputManager::getInstance().keepKey('q');
   LogManager::getInstance().writeLog("GameStart::GameStart(): Made gamestart!\n");
   LevelHandler::getInstance();
 }

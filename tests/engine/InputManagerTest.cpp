@@ -71,6 +71,7 @@ TEST(InputManager, KeysTypedFasterThanFramesNeverLagFarBehind) {
     const char* what;
     std::vector<VTermKey> keys;  // VTERM_KEY_NONE stands for q
     std::vector<int> delivered;  // over the following frames
+    int kept;                    // the key never dropped, as the start screen names q
   };
   const std::vector<VTermKey> held(1000, VTERM_KEY_UP);
   std::vector<VTermKey> heldThenQ = held;
@@ -79,17 +80,21 @@ TEST(InputManager, KeysTypedFasterThanFramesNeverLagFarBehind) {
   qThenHeld.insert(qThenHeld.end(), held.begin(), held.end());
   const Case cases[] = {
       // A stuck arrow key, then q: q acts in the fourth frame instead of after 1,000.
-      {"1000 arrows, q", heldThenQ, {259, 259, 259, 113}},
-      {"q, 1000 arrows", qThenHeld, {113, 259, 259, 259}},
+      {"1000 arrows, q", heldThenQ, {259, 259, 259, 113}, 'q'},
+      {"q, 1000 arrows", qThenHeld, {113, 259, 259, 259}, 'q'},
+      // With no key named, q is dropped like any other.
+      {"q, 1000 arrows, nothing kept", qThenHeld, {259, 259, 259, 259}, -1},
       {"left, q, then four more",
        {VTERM_KEY_LEFT, VTERM_KEY_NONE, VTERM_KEY_UP, VTERM_KEY_DOWN, VTERM_KEY_RIGHT,
         VTERM_KEY_ENTER},
-       {113, 258, 261, 13}},
+       {113, 258, 261, 13},
+       'q'},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     runScenario([&c](Terminal& terminal) {
       startGame();
+      InputManager::getInstance().keepKey(c.kept);
       Listener listener;
       runFrames(1);  // the keypad is in application mode from here
       for (VTermKey key : c.keys) {
