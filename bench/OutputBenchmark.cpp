@@ -10,10 +10,10 @@
 
 #include "bench/Measures.h"
 #include "bench/Play.h"
-#include "bench/Recorder.h"
 #include "engine/EventKeyboard.h"
 #include "engine/GameManager.h"
 #include "engine/InputManager.h"
+#include "tests/support/Terminal.h"
 
 namespace {
 
@@ -23,11 +23,20 @@ const char* const CLEAR_SEQUENCES[] = {"\033[H\033[J", "\033[2J"};
 // Whether a player sees the cell change: its character, or the colour or boldness of a
 // character. Blanks show only their background (black for every colour), so the game may
 // send a blank in whatever colour is in use.
-bool seenChanged(const Recorder::Cell& now, const Recorder::Cell& before) {
+bool seenChanged(const Terminal::Cell& now, const Terminal::Cell& before) {
   if (now.ch != before.ch) {
     return true;
   }
   return now.ch != ' ' && now != before;
+}
+
+int occurrences(const std::string& text, const std::string& sequence) {
+  int count = 0;
+  for (size_t at = text.find(sequence); at != std::string::npos;
+       at = text.find(sequence, at + sequence.size())) {
+    count++;
+  }
+  return count;
 }
 
 int clears(const std::string& bytes) {
@@ -60,7 +69,7 @@ Figures terminalOutput(int level, bool lastPhase, bool moving) {
   return inChild([=](Figures& figures) {
     const int warmUp = 30;
     const int frames = 300;
-    Recorder terminal;
+    Terminal terminal;
     terminal.attach();
     playLevel(level, lastPhase);
     GameManager& game = GameManager::getInstance();
@@ -69,7 +78,7 @@ Figures terminalOutput(int level, bool lastPhase, bool moving) {
       game.runFrame();
       startClears += clears(terminal.sync());
     }
-    std::vector<Recorder::Cell> previous = terminal.screen();
+    std::vector<Terminal::Cell> previous = terminal.cells();
     long bytes = 0;
     long changed = 0;
     long largest = 0;
@@ -80,7 +89,7 @@ Figures terminalOutput(int level, bool lastPhase, bool moving) {
       }
       game.runFrame();
       const std::string written = terminal.sync();
-      const std::vector<Recorder::Cell> now = terminal.screen();
+      const std::vector<Terminal::Cell> now = terminal.cells();
       for (size_t cell = 0; cell < now.size(); cell++) {
         if (seenChanged(now[cell], previous[cell])) {
           changed++;

@@ -13,7 +13,6 @@
 
 #include "bench/Measures.h"
 #include "bench/Play.h"
-#include "bench/Recorder.h"
 #include "engine/EventStep.h"
 #include "engine/GameManager.h"
 #include "engine/Object.h"
@@ -129,7 +128,7 @@ Figures residentMemory(const std::string& program, const std::vector<std::string
     if (getcwd(here, sizeof here) == nullptr) {
       return;
     }
-    Recorder terminal;
+    Terminal terminal;
     const pid_t pid = terminal.spawn(program, arguments, here);
     if (pid < 0) {
       return;
@@ -138,7 +137,7 @@ Figures residentMemory(const std::string& program, const std::vector<std::string
     usleep(3500000);
     figures["hwm_kib"] = static_cast<double>(statusKib(pid, "VmHWM"));
     figures["rss_kib"] = static_cast<double>(statusKib(pid, "VmRSS"));
-    figures["bytes_written"] = static_cast<double>(terminal.bytesRead());
+    figures["bytes_written"] = static_cast<double>(terminal.bytesWritten());
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
   });
@@ -154,19 +153,20 @@ Figures startUp(const std::string& program) {
     const std::vector<std::string> firstFrame = {"+-----*-----*-----*", "Level"};
     std::vector<double> times;
     for (int run = 0; run < 15; run++) {
-      Recorder terminal;
+      Terminal terminal;
       const double start = wallMicros();
       const pid_t pid = terminal.spawn(program, {}, here);
       if (pid < 0) {
         return;
       }
-      const double shown = terminal.waitForScreen(firstFrame, start + 5e6);
+      const bool shown = terminal.waitForScreen(firstFrame, 5000);
+      const double end = wallMicros();
       kill(pid, SIGKILL);
       waitpid(pid, nullptr, 0);
-      if (shown < 0) {
+      if (!shown) {
         return;
       }
-      times.push_back((shown - start) / 1000.0);
+      times.push_back((end - start) / 1000.0);
     }
     figures["median_ms"] = median(times);
     figures["max_ms"] = *std::max_element(times.begin(), times.end());

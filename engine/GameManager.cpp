@@ -18,8 +18,23 @@
 
 namespace {
 
-// Signals that end the game the way q does, at the end of the current frame.
-const int STOP_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// Signals that end the game the way q does, at the end of the current frame: every signal whose
+// default action ends the process and that a crash does not send. The real-time signals join
+// them in catchStopSignals.
+const int STOP_SIGNALS[] = {
+    SIGINT,    SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,
+    SIGALRM,   SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+
+// Signals that a failed write sends (to a closed pipe, past the file size limit): ignored, so
+// that the write reports an error instead and the game goes on with a log that stops growing.
+const int WRITE_SIGNALS[] = {SIGPIPE, SIGXFSZ};
 
 volatile sig_atomic_t stopSignal = 0;
 
@@ -38,14 +53,35 @@ void catchStopSignals() {
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
   action.sa_handler = onStop;
+  sigset_t caught;
+  sigemptyset(&caught);
   for (int signal : STOP_SIGNALS) {
     sigaction(signal, &action, nullptr);
+    sigaddset(&caught, signal);
   }
+#ifdef SIGRTMIN
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; signal++) {
+    sigaction(signal, &action, nullptr);
+    sigaddset(&caught, signal);
+  }
+#endif
+  // A parent may have blocked some; a hang-up that never arrives would keep the game running.
+  sigprocmask(SIG_UNBLOCK, &caught, nullptr);
+}
+
+void ignoreWriteSignals() {
+  for (int signal : WRITE_SIGNALS) {
+    ::signal(signal, SIG_IGN);
+  }
+}
+
+void sleepFor(long milliseconds) {
+  usleep(static_cast<useconds_t>(milliseconds * 1000));
 }
 
 }  // namespace
 
-GameManager::GameManager() : gameOver(false), frameTime(0) {}
+GameManager::GameManager() : gameOver(false), frameTime(0), pause(sleepFor) {}
 
 GameManager& GameManager::getInstance() {
   static GameManager gameManager;
@@ -62,6 +98,10 @@ int GameManager::startUp() {
 
 int GameManager::startUp(bool flush, long seed) {
   srandom(static_cast<uint32_t>(seed));
+  ignoreWriteSignals();
+  // Caught before curses takes the terminal over, so that no moment is left in which one of
+  // them would end the game with the terminal in the game's modes.
+  catchStopSignals();
   LogManager& log = LogManager::getInstance();
   int total = log.startUp(flush);
   log.writeLog("GameManager::startUp: Log Manager started\n");
@@ -86,7 +126,6 @@ int GameManager::startUp(bool flush, long seed) {
 
   total += ResourceManager::getInstance().startUp();
   log.writeLog("GameManager::startUp: Resource Manager started\n");
-  catchStopSignals();
   Manager::startUp();
   return total;
 }
@@ -121,7 +160,7 @@ void GameManager::run(int newFrameTime) {
     // A late frame is not made up by shorter ones: the next frame simply starts at once.
     const long rest = frameTime - clock.split();
     if (rest > 0) {
-      usleep(static_cast<useconds_t>(rest * 1000));
+      pause(rest);
     }
     if (stopSignal != 0) {
       log.writeLog("GameManager::run: Stopped by signal %d\n", static_cast<int>(stopSignal));
@@ -157,4 +196,8 @@ int GameManager::getFrameTime() const {
 
 void GameManager::setFrameTime(int newFrameTime) {
   frameTime = newFrameTime;
+}
+
+void GameManager::setPause(void (*newPause)(long milliseconds)) {
+  pause = newPause;
 }

@@ -17,7 +17,9 @@ class GameManager : public Manager {
   int startUp() override;
   // Seeds random() and starts the log (flushing every line when `flush` is set), graphics,
   // input, world and resource managers, in that order, and sets the world's boundary and view
-  // to the screen. Returns 0 when all started, otherwise minus the number that failed.
+  // to the screen. Returns 0 when all started, otherwise minus the number that failed. From
+  // the start any signal that would end the process, crashes aside, ends the loop instead (run
+  // then ends the process by it), and a failed write reports an error instead of a signal.
   int startUp(bool flush, long seed);
   // Shuts the resource, world, input, graphics and log managers down, in that order.
   void shutDown() override;
@@ -36,12 +38,16 @@ class GameManager : public Manager {
   int getFrameTime() const;
   // Sets the frame length that getFrameTime reports, for frames run without run().
   void setFrameTime(int frameTime);
+  // How run() sleeps out the rest of a frame, in milliseconds; usleep unless a test that
+  // watches the pacing puts its own in.
+  void setPause(void (*pause)(long milliseconds));
 
  private:
   GameManager();
 
   bool gameOver;
   int frameTime;
+  void (*pause)(long milliseconds);
 };
 
 #endif  // ENGINE_GAMEMANAGER_H

@@ -1,5 +1,7 @@
 #include "engine/GraphicsManager.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -34,7 +36,7 @@ struct TerminalState {
 TerminalState terminal;
 volatile sig_atomic_t repaintWanted = 0;
 
-const int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+const int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 struct sigaction previousCrashActions[sizeof CRASH_SIGNALS / sizeof CRASH_SIGNALS[0]];
 
 void append(char* sequence, size_t* length, size_t capacity, const char* bytes) {
@@ -43,6 +45,7 @@ void append(char* sequence, size_t* length, size_t capacity, const char* bytes) 
   }
   const size_t more = std::strlen(bytes);
   if (*length + more < capacity) {
+    // NOLINTNEXTLINE(bugprone-not-null-terminated-result): counted by its length, not ended
     std::memcpy(sequence + *length, bytes, more);
     *length += more;
   }
@@ -52,14 +55,31 @@ void appendCapability(char* sequence, size_t* length, size_t capacity, const cha
   append(sequence, length, capacity, tigetstr(const_cast<char*>(name)));
 }
 
+// A terminal that takes no output (its emulator stuck, or stopped) must not hold the
+// process up: each wait for room is bounded, and after that the rest is given up.
 void writeAll(const char* bytes, size_t length) {
+  const int flags = fcntl(terminal.fd, F_GETFL);
+  const bool blocking = flags != -1 && (flags & O_NONBLOCK) == 0;
+  if (blocking) {
+    fcntl(terminal.fd, F_SETFL, flags | O_NONBLOCK);
+  }
   while (length > 0) {
     const ssize_t done = write(terminal.fd, bytes, length);
-    if (done <= 0) {
-      return;
+    if (done > 0) {
+      bytes += done;
+      length -= static_cast<size_t>(done);
+      continue;
     }
-    bytes += done;
-    length -= static_cast<size_t>(done);
+    if (done < 0 && errno == EINTR) {
+      continue;
+    }
+    pollfd room{terminal.fd, POLLOUT, 0};
+    if (done == 0 || (errno != EAGAIN && errno != EWOULDBLOCK) || poll(&room, 1, 500) <= 0) {
+      break;
+    }
+  }
+  if (blocking) {
+    fcntl(terminal.fd, F_SETFL, flags);
   }
 }
 
@@ -235,6 +255,16 @@ int GraphicsManager::startUp() {
   }
   prepareSequences();
   installHandlers();
+  // Ctrl-S would stop the output until Ctrl-Q, with the game blocked in a write: without flow
+  // control both are ordinary keys. Curses keeps its own copy of the modes it sets, taken
+  // again here so that its later changes keep this one; leaving curses restores the
+  // terminal's own modes.
+  termios modes{};
+  if (tcgetattr(terminal.fd, &modes) == 0 && (modes.c_iflag & IXON) != 0) {
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    tcsetattr(terminal.fd, TCSANOW, &modes);
+    def_prog_mode();
+  }
   // Until curses has once left its mode and come back, it writes to the terminal at every
   // cursor move, a system call for each row an update touches; leaving and coming back now,
   // before anything is drawn, lets each update go out in one write.
@@ -460,8 +490,9 @@ void GraphicsManager::resized() {
   if (buffer == nullptr) {
     return;
   }
-  // Curses has already fitted its windows to the new size; a window cannot outgrow the
-  // screen, so it goes back to the starting size only as far as the terminal now allows.
+  // Curses has already fitted its windows to the new size and repaints the whole screen on
+  // the next refresh by itself; a window cannot outgrow the screen, so it goes back to the
+  // starting size only as far as the terminal now allows.
   wresize(buffer, screenRows < LINES ? screenRows : LINES,
           screenColumns < COLS ? screenColumns : COLS);
   visibleColumns = getmaxx(buffer);

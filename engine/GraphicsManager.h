@@ -44,12 +44,14 @@ class GraphicsManager : public Manager {
   // or -1 with a one-line reason for the player. Touches neither the screen nor the modes.
   static int checkTerminal(std::string* problem, int* columns, int* rows);
   // Puts the terminal back as it was before the game started (main screen, cursor shown,
-  // line input and echo). Safe to call from a signal handler.
+  // line input and echo). Safe to call from a signal handler; gives up after a wait when the
+  // terminal takes no output.
   static void restoreTerminal();
 
   // Enters curses mode, makes the drawing window and the eight colour pairs; returns 0, or -1
   // when the terminal cannot be used. From here on Ctrl-Z suspends with the terminal restored
-  // and a crash restores it before the program dies.
+  // and a crash restores it before the program dies; Ctrl-S and Ctrl-Q are ordinary keys
+  // (no software flow control) until shutDown.
   int startUp() override;
   // Leaves curses mode.
   void shutDown() override;
@@ -69,7 +71,7 @@ class GraphicsManager : public Manager {
   // After a resize or a resume the whole picture is sent again.
   void swapBuffers();
   // The terminal changed size: the window keeps the size the game started with as far as
-  // the terminal allows, and the next swap repaints everything.
+  // the terminal allows; curses repaints everything on the next swap.
   void resized();
 
   // Columns and rows of the screen the game started with; 0 before start-up. A later resize

@@ -1,13 +1,38 @@
 #include "engine/InputManager.h"
 
 #include <curses.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "engine/EventKeyboard.h"
 #include "engine/EventMouse.h"
 #include "engine/GraphicsManager.h"
 #include "engine/LogManager.h"
 
-InputManager::InputManager() = default;
+namespace {
+
+// Curses learns of a new terminal size from its own SIGWINCH handler and reports it as a key
+// on the next read; the flag tells getInput to read then even with nothing typed.
+volatile sig_atomic_t resizeSeen = 0;
+struct sigaction cursesResize {};
+
+void onResize(int signal, siginfo_t* info, void* context) {
+  resizeSeen = 1;
+  if ((cursesResize.sa_flags & SA_SIGINFO) != 0) {
+    if (cursesResize.sa_sigaction != nullptr) {
+      cursesResize.sa_sigaction(signal, info, context);
+    }
+  } else if (cursesResize.sa_handler != SIG_DFL && cursesResize.sa_handler != SIG_IGN) {
+    cursesResize.sa_handler(signal);
+  }
+}
+
+}  // namespace
+
+InputManager::InputManager() : queue(), queued(0), moreWaiting(false), hungUp(false), keptKey(-1) {}
 
 InputManager& InputManager::getInstance() {
   static InputManager inputManager;
@@ -31,36 +56,122 @@ int InputManager::startUp() {
   nodelay(stdscr, TRUE);
   set_escdelay(25);  // a short wait after Esc, as editors use: Esc alone must not stall a frame
   mousemask(ALL_MOUSE_EVENTS, nullptr);
+  queued = 0;
+  moreWaiting = true;  // whatever curses read while starting
+  hungUp = false;
+  struct sigaction resize {};
+  sigemptyset(&resize.sa_mask);
+  resize.sa_sigaction = onResize;
+  resize.sa_flags = SA_SIGINFO;
+  struct sigaction before {};
+  sigaction(SIGWINCH, &resize, &before);
+  if (before.sa_sigaction != onResize) {  // started again: curses' handler is kept already
+    cursesResize = before;
+  }
   return Manager::startUp();
 }
 
 void InputManager::shutDown() {
   LogManager::getInstance().writeLog("InputManager::shutDown: Shutting down InputManager\n");
+  if (isStarted()) {
+    sigaction(SIGWINCH, &cursesResize, nullptr);
+  }
   curs_set(1);
   Manager::shutDown();
 }
 
+void InputManager::keepKey(int key) {
+  keptKey = key;
+}
+
 void InputManager::getInput() {
-  const int key = wgetch(stdscr);
-  if (key == ERR) {
+  if (hungUp) {
     return;
   }
-  if (key == KEY_RESIZE) {
-    // Not a key the player pressed: the terminal changed size.
-    GraphicsManager::getInstance().resized();
+  // One look at the terminal says whether anything waits and whether it is still there; an
+  // idle frame costs nothing more.
+  pollfd terminal{STDIN_FILENO, POLLIN, 0};
+  const int ready = poll(&terminal, 1, 0);
+  if (ready > 0 && (terminal.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    hangUp();
     return;
   }
-  if (key == KEY_MOUSE) {
-    MEVENT mouse{};
-    if (getmouse(&mouse) == OK && (mouse.bstate & BUTTON1_CLICKED) != 0) {
-      EventMouse click;
-      click.setMouseX(mouse.x);
-      click.setMouseY(mouse.y);
-      onEvent(&click);
-    }
+  if (ready > 0 || moreWaiting || resizeSeen != 0) {
+    resizeSeen = 0;
+    readAll();
+  }
+  if (queued == 0) {
+    return;
+  }
+  const Input input = queue[0];
+  for (int i = 1; i < queued; i++) {
+    queue[i - 1] = queue[i];
+  }
+  queued--;
+  if (input.key == KEY_MOUSE) {
+    EventMouse click;
+    click.setMouseX(input.x);
+    click.setMouseY(input.y);
+    onEvent(&click);
     return;
   }
   EventKeyboard keyboard;
-  keyboard.setKey(key);
+  keyboard.setKey(input.key);
   onEvent(&keyboard);
+}
+
+void InputManager::readAll() {
+  moreWaiting = false;
+  for (int count = 0; count < MAX_INPUTS_READ; count++) {
+    errno = 0;
+    const int key = wgetch(stdscr);
+    if (key == ERR) {
+      if (errno == EIO) {
+        hangUp();
+      }
+      return;
+    }
+    if (key == KEY_RESIZE) {
+      // Not a key the player pressed: the terminal changed size.
+      GraphicsManager::getInstance().resized();
+    } else if (key == KEY_MOUSE) {
+      MEVENT mouse{};
+      if (getmouse(&mouse) == OK && (mouse.bstate & BUTTON1_CLICKED) != 0) {
+        keep(Input{KEY_MOUSE, mouse.x, mouse.y});
+      }
+    } else {
+      keep(Input{key, 0, 0});
+    }
+  }
+  moreWaiting = true;
+}
+
+void InputManager::keep(const Input& input) {
+  if (queued == INPUT_QUEUE_LENGTH) {
+    // The oldest input that is not the kept key goes; a queue of nothing but kept keys has
+    // room for no more input, since those end the game anyway.
+    int oldest = 0;
+    while (oldest < queued && queue[oldest].key == keptKey) {
+      oldest++;
+    }
+    if (oldest == queued) {
+      return;
+    }
+    for (int i = oldest + 1; i < queued; i++) {
+      queue[i - 1] = queue[i];
+    }
+    queued--;
+  }
+  queue[queued++] = input;
+}
+
+void InputManager::hangUp() {
+  if (hungUp) {
+    return;
+  }
+  hungUp = true;
+  queued = 0;
+  LogManager::getInstance().writeLog("InputManager::getInput: The terminal has gone away\n");
+  // A terminal that went away without a hang-up signal ends the game just as one would.
+  raise(SIGHUP);
 }

@@ -5,8 +5,16 @@
 
 #include "engine/Manager.h"
 
-// Turns terminal input into events: once per frame it reads at most one key or mouse click and
-// sends it as an EventKeyboard or EventMouse to the objects registered for that type.
+// Inputs kept for the frames to come: one is delivered a frame, so the game is never more than
+// this many frames behind the keyboard, however fast keys arrive.
+const int INPUT_QUEUE_LENGTH = 4;
+// Most inputs read from the terminal in one frame; the rest wait for the next frame, so that a
+// flood of input cannot hold a frame up for long.
+const int MAX_INPUTS_READ = 8192;
+
+// Turns terminal input into events: once per frame it reads everything the terminal holds
+// into a short queue and sends the oldest input as an EventKeyboard or EventMouse to the
+// objects registered for that type.
 class InputManager : public Manager {
  public:
   static InputManager& getInstance();
@@ -14,19 +22,44 @@ class InputManager : public Manager {
   // True for "__keyboard__" and "__mouse__" only.
   bool isValid(std::string eventType) const override;
   // Sets the input modes (keys at once, no echo, cursor keys decoded, hidden cursor,
-  // non-blocking reads, mouse reports). Returns 0, or -1 (nothing changed) when the graphics
-  // manager has not started.
+  // non-blocking reads, mouse reports) and empties the queue. Returns 0, or -1 (nothing
+  // changed) when the graphics manager has not started.
   int startUp() override;
   // Shows the cursor again.
   void shutDown() override;
 
-  // Reads at most one pending input and delivers it at once: a key as an EventKeyboard, a
-  // button-1 click as an EventMouse; other mouse reports are dropped, and a change of the
-  // terminal's size is handed to the graphics manager.
+  // Names the key that a full queue never drops for other input, such as the game's way out;
+  // -1, the default, names none.
+  void keepKey(int key);
+
+  // Reads every pending input into the queue and delivers the oldest one at once: a key as
+  // an EventKeyboard, a button-1 click as an EventMouse. A full queue drops its oldest input
+  // that is not the kept key; other mouse reports are dropped as read, and a change of the
+  // terminal's size is handed to the graphics manager. A terminal that has gone away (end of
+  // input, an error, a hang-up) ends the game as a hang-up signal does.
   void getInput();
 
  private:
   InputManager();
+
+  struct Input {
+    int key;  // a key code, or KEY_MOUSE for a click at x, y
+    int x;
+    int y;
+  };
+
+  // Reads from curses until it has nothing more or MAX_INPUTS_READ inputs were read.
+  void readAll();
+  // Queues one input, making room as the queue's rule says.
+  void keep(const Input& input);
+  // The terminal is gone: logs it once and raises the hang-up signal.
+  void hangUp();
+
+  Input queue[INPUT_QUEUE_LENGTH];
+  int queued;
+  bool moreWaiting;  // the last read stopped at MAX_INPUTS_READ, or curses holds input
+  bool hungUp;
+  int keptKey;  // never dropped for other input; -1 for none
 };
 
 #endif  // ENGINE_INPUTMANAGER_H

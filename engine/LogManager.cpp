@@ -1,24 +1,79 @@
 #include "engine/LogManager.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdarg>
 
 #include "engine/Utility.h"
 
-LogManager::LogManager() : logStream(nullptr), flushEachLine(true) {}
+namespace {
+
+// The log file, emptied, or -1. Anyone who can write the game's folder can put something else
+// under the name: a link would make the game empty or create whatever file it points to, a
+// second name would empty that file, and a pipe would stop the game before it starts.
+int openLogFile() {
+  const int fd =
+      open("log.txt", O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    return -1;
+  }
+  struct stat file {};
+  if (fstat(fd, &file) != 0 || !S_ISREG(file.st_mode) || file.st_nlink != 1 ||
+      ftruncate(fd, 0) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+LogManager::LogManager()
+    : logStream(nullptr), flushEachLine(true), savedStandardError(-1), standardErrorMoved(false) {}
 
 LogManager& LogManager::getInstance() {
   static LogManager logManager;
   return logManager;
 }
 
+void LogManager::redirectStandardError(int fd) {
+  std::fflush(stderr);
+  if (fd != STDERR_FILENO) {
+    dup2(fd, STDERR_FILENO);
+  }
+}
+
 int LogManager::startUp(bool flush) {
   flushEachLine = flush;
-  logStream = std::freopen("log.txt", "w", stderr);
+  if (logStream != nullptr) {
+    std::fclose(logStream);
+    logStream = nullptr;
+  }
+  if (!standardErrorMoved) {
+    // Taken before anything is opened, which could otherwise take the number of a closed one.
+    savedStandardError = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    standardErrorMoved = true;
+  }
+  const int fd = openLogFile();
+  if (fd < 0) {
+    // Whatever else writes to standard error must still stay off the game's screen.
+    const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (nowhere >= 0) {
+      redirectStandardError(nowhere);
+      if (nowhere != STDERR_FILENO) {
+        close(nowhere);
+      }
+    }
+    return -1;
+  }
+  // The log keeps a stream of its own, buffered as it asks, while standard error shares the
+  // file (and its position), so that stray lines fall in between the entries.
+  redirectStandardError(fd);
+  logStream = fdopen(fd, "w");
   if (logStream == nullptr) {
-    // The failed reopening closed standard error; pointing it at nothing keeps whatever else
-    // writes there off the game's screen.
-    FILE* nowhere = std::freopen("/dev/null", "w", stderr);
-    static_cast<void>(nowhere);
+    close(fd);
     return -1;
   }
   return Manager::startUp();
@@ -29,6 +84,19 @@ void LogManager::shutDown() {
   if (logStream != nullptr) {
     std::fclose(logStream);
     logStream = nullptr;
+  }
+  // Standard error goes back to where it was, so that whatever is reported once the game has
+  // left the screen (such as the sanitizers' reports at exit) is seen.
+  if (standardErrorMoved) {
+    std::fflush(stderr);
+    if (savedStandardError >= 0) {
+      dup2(savedStandardError, STDERR_FILENO);
+      close(savedStandardError);
+    } else {
+      close(STDERR_FILENO);
+    }
+    savedStandardError = -1;
+    standardErrorMoved = false;
   }
   Manager::shutDown();
 }

@@ -5,18 +5,21 @@
 
 #include "engine/Manager.h"
 
-// Writes the game's diagnostics to "log.txt" in the working directory. Starting it reopens the
-// standard error stream onto that file, so nothing written to standard error reaches the
-// terminal while the game owns the screen.
+// Writes the game's diagnostics to "log.txt" in the working directory. While it runs, the
+// process's standard error goes to that file too (or nowhere, when there is no log), so that
+// nothing written there reaches the terminal while the game owns the screen; shutting it down
+// gives standard error back as it was.
 class LogManager : public Manager {
  public:
   static LogManager& getInstance();
 
   using Manager::startUp;
-  // Reopens standard error onto "log.txt", emptied; flush says whether every entry is flushed
-  // at once. Returns 0, or -1 when the file cannot be opened (later entries are then dropped).
+  // Opens "log.txt" and empties it, never following a symbolic link and never waiting: only a
+  // regular file with no other name is taken. flush says whether every entry is flushed at
+  // once. Returns 0, or -1 when there is no such file to write (later entries are then dropped).
   int startUp(bool flush);
-  // Writes its own closing line, closes the file and clears the started flag.
+  // Writes its own closing line, closes the file, gives standard error back and clears the
+  // started flag.
   void shutDown() override;
 
   // Writes the time of day, " Message: " and the caller's printf-style text, which supplies
@@ -27,8 +30,14 @@ class LogManager : public Manager {
  private:
   LogManager();
 
+  // Points the standard error descriptor at fd.
+  void redirectStandardError(int fd);
+
   FILE* logStream;
   bool flushEachLine;
+  // A copy of the standard error descriptor from before the start, -1 when there is none.
+  int savedStandardError;
+  bool standardErrorMoved;
 };
 
 #endif  // ENGINE_LOGMANAGER_H

@@ -76,19 +76,40 @@ int Manager::unregisterInterest(Object* object, std::string eventType) {
   return 0;
 }
 
+int Manager::entryOf(const std::string& eventType) const {
+  for (int i = 0; i < eventTypeCount; i++) {
+    if (eventTypes[i] == eventType) {
+      return i;
+    }
+  }
+  return -1;
+}
+
 void Manager::onEvent(Event* event) {
   const std::string type = event->getType();
-  for (int i = 0; i < eventTypeCount; i++) {
-    if (eventTypes[i] != type) {
+  int entry = entryOf(type);
+  if (entry < 0) {
+    return;
+  }
+  ObjectListIterator walk = interestLists[entry].createIterator();
+  int handled = 0;
+  while (!walk.isDone()) {
+    walk.currentObject()->eventHandler(event);
+    handled++;
+    // A handler that empties an entry closes the table up: this type's entry may have moved
+    // down a place, or be gone once its own last object left. The walk goes on where it was.
+    const int now = entryOf(type);
+    if (now < 0) {
+      return;
+    }
+    if (now == entry) {
+      walk.next();
       continue;
     }
-    ObjectListIterator walk = interestLists[i].createIterator();
-    // The entry is re-checked after each handler: should one unregister the last object of
-    // this type, the entries close up and entry i would belong to another type.
-    while (!walk.isDone() && eventTypes[i] == type) {
-      walk.currentObject()->eventHandler(event);
+    entry = now;
+    walk = interestLists[entry].createIterator();
+    for (int i = 0; i < handled; i++) {
       walk.next();
     }
-    return;
   }
 }

@@ -46,6 +46,8 @@ class Manager {
   // The list of entry `index`, made on first use so that the pages of entries never used are
   // never touched.
   ObjectList& listAt(int index);
+  // The entry holding that type, or -1 when no entry does.
+  int entryOf(const std::string& eventType) const;
 
   int eventTypeCount;
   std::string eventTypes[MAX_EVENT_TYPES];

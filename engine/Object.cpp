@@ -1,6 +1,5 @@
 #include "engine/Object.h"
 
-#include <cmath>
 #include <utility>
 
 #include "engine/EventStep.h"
@@ -27,22 +26,6 @@ Manager& managerFor(const std::string& eventType) {
     return InputManager::getInstance();
   }
   return WorldManager::getInstance();
-}
-
-// Whole cells for this frame from a velocity and the fraction carried in its countdown. The
-// countdown starts at 0, so a fresh object's first step is one cell larger than the rest.
-int velocityStep(float velocity, float& countdown) {
-  if (velocity == 0) {
-    return 0;
-  }
-  countdown -= std::fabs(velocity);
-  if (countdown > 0) {
-    return 0;
-  }
-  const float reach = 1.0f - countdown;
-  const int cells = static_cast<int>(std::floor(static_cast<double>(reach)));
-  countdown = static_cast<float>(std::fmod(static_cast<double>(countdown), 1.0) + 1.0);
-  return velocity < 0 ? -cells : cells;
 }
 
 }  // namespace

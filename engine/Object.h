@@ -63,8 +63,8 @@ class Object {
   float getXVelocity() const;
   void setYVelocity(float velocity);
   float getYVelocity() const;
-  // Whole cells to move this frame. Each call advances the fraction carried between frames,
-  // so the world update calls each exactly once per frame.
+  // Whole cells to move this frame, by velocityStep (Utility). Each call advances the fraction
+  // carried between frames, so the world update calls each exactly once per frame.
   int getXVelocityStep();
   int getYVelocityStep();
 

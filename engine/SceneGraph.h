@@ -1,9 +1,8 @@
 #ifndef ENGINE_SCENEGRAPH_H
 #define ENGINE_SCENEGRAPH_H
 
-#include <cstdint>
-
 #include "engine/Box.h"
+#include "engine/CollisionGrid.h"
 #include "engine/Object.h"
 #include "engine/ObjectList.h"
 #include "engine/Position.h"
@@ -15,15 +14,8 @@ const int PERSISTENT_LEVEL = 0;
 
 // Sorts the world's objects three ways at once: by level slot, by solidness and by altitude.
 // Only the persistent slot and the current level's slot are answered by the queries; objects of
-// other levels wait untouched in their lists. Owns none of the objects.
-//
-// The solid objects of those two slots are also filed by place, in a grid of squares of
-// 4 by 4 cells, so that the collision search looks only at the objects near the mover
-// instead of at every solid object. The grid answers exactly what the plain search through
-// solidObjects() would: the same objects in the same order. Each solid object carries an order
-// number that grows with its place in solidObjects(); the grid is rebuilt from the lists after a
-// change of level or of the persistent slot's solid objects, and falls back to the plain search
-// whenever it cannot hold the world.
+// other levels wait untouched in their lists. The solid objects of those two slots are also
+// filed by place in a CollisionGrid, which the collision search asks. Owns none of the objects.
 class SceneGraph {
  public:
   // Level 1 current, every list empty.
@@ -70,46 +62,6 @@ class SceneGraph {
   // Moves the object from every list of one slot to the end of the same lists of another.
   void moveSlot(Object* object, int from, int to);
 
-  // The solid objects by place. Entries of one grid square are chained from a bucket chosen by
-  // the square's coordinates; a wide object has an entry in every square its box covers.
-  struct Places {
-    struct Entry {
-      Object* object;
-      int64_t order;  // the object's rank in solidObjects()
-      int next;       // the next entry of the bucket, -1 at the end
-    };
-    struct Found {
-      int64_t order;
-      Object* object;
-    };
-    static const int BUCKETS = 1024;
-    static const int ENTRIES = 8 * MAX_OBJECTS;
-
-    bool built;   // false: rebuild from the lists before the next search
-    bool usable;  // false: the world did not fit; plain search until the next rebuild
-    int64_t nextOrder;
-    int heads[BUCKETS];
-    // Only the entries handed out so far are ever written, like an ObjectList's slots.
-    Entry entries[ENTRIES];
-    int entriesUsed;
-    int freeEntry;  // first of the entries given back, -1 for none
-    Found found[MAX_OBJECTS];
-  };
-
-  // Whether searches may use the grid now, rebuilding it first if need be.
-  bool placesReady() const;
-  void rebuildPlaces() const;
-  // Files the object in every square of its world box with the given order; false when the grid
-  // is full or the box too wide, which leaves the grid unusable.
-  bool fileObject(Object* object, Box worldBox, int64_t order) const;
-  // Takes every entry of the object out of the squares of its world box; returns its order, or
-  // -1 when it was not filed there.
-  int64_t unfileObject(const Object* object, Box worldBox) const;
-  // Refiles a filed object when its world box changes squares.
-  void moveFiled(Object* object, Box oldWorldBox, Box newWorldBox) const;
-  // The exact answer without the grid, from solidObjects().
-  ObjectList plainSolidObjectsMeeting(const Object* mover, Box box) const;
-
   // Each slot's lists: all its objects, its solid ones, and one per altitude. A list is made on
   // its first change, so that the pages of the many lists never used are never touched; until
   // then it reads as empty.
@@ -133,7 +85,8 @@ class SceneGraph {
   }
 
   int level;
-  mutable Places places;
+  // Files the lists lazily, at the first search after a change: a search is a const query.
+  mutable CollisionGrid grid;
   bool made[LISTS];
   StoredList lists[LISTS];
 };

@@ -1,5 +1,6 @@
 #include "engine/Utility.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -69,4 +70,18 @@ std::string intToString(int n) {
   // The same digits as a stream would give, without building a stream and its locale on every
   // frame of every display.
   return std::to_string(n);
+}
+
+int velocityStep(float velocity, float& countdown) {
+  if (velocity == 0) {
+    return 0;
+  }
+  countdown -= std::fabs(velocity);
+  if (countdown > 0) {
+    return 0;
+  }
+  const float reach = 1.0f - countdown;
+  const int cells = static_cast<int>(std::floor(static_cast<double>(reach)));
+  countdown = static_cast<float>(std::fmod(static_cast<double>(countdown), 1.0) + 1.0);
+  return velocity < 0 ? -cells : cells;
 }

@@ -25,6 +25,10 @@ bool boxContainsPoint(Box box, Position p);
 Box getWorldBox(const Object* object);
 // Cells between the positions counted along the grid (|dx| + |dy|).
 float distance(Position p1, Position p2);
+// Whole cells to move this frame at `velocity` cells per frame, carrying the fraction left over
+// in `countdown` to the next frame. A countdown starts at 0, so a fresh object's first step is
+// one cell larger than the rest. The world's moves (Object::getXVelocityStep) use this rule.
+int velocityStep(float velocity, float& countdown);
 // World cell to screen cell, by the corner of the world manager's view.
 Position worldToView(Position p);
 // Screen cell to world cell, by the corner of the world manager's view.

@@ -1,10 +1,11 @@
 // Feeds arbitrary bytes to the resource manager as a sprite file. Whatever the file holds, the
-// load must return 0 or -1, keep nothing on failure, and on success hold a sprite whose frames
-// are all width x height characters and which the file's own lines account for.
+// load must return 0 or -1, keep nothing on failure and say why, and on success hold a sprite
+// of at least one frame, whose frames are all width x height characters and which the file's
+// own lines account for.
 //
-// The log manager is left stopped, so writeLog drops every line: starting it would reopen
-// standard error onto log.txt, swallowing the fuzzer's and the sanitizers' reports, and the
-// file would grow by a few lines for every input.
+// The log manager is left stopped, so writeLog drops every line: starting it would send
+// standard error to log.txt, swallowing the fuzzer's and the sanitizers' reports, and the file
+// would grow by a few lines for every input.
 
 #include <unistd.h>
 
@@ -70,6 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (sprite != nullptr) {
       fail("a failed load kept a sprite", 0);
     }
+    if (resources.getLoadFailure().empty()) {
+      fail("a failed load gave no reason", 0);
+    }
     return 0;
   }
   if (result != 0) {
@@ -82,8 +86,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int width = sprite->getWidth();
   const int height = sprite->getHeight();
   const int count = sprite->getFrameCount();
-  if (width <= 0 || height <= 0 || count < 0) {
+  if (width <= 0 || height <= 0) {
     fail("a loaded sprite has no size", static_cast<long long>(width) * height);
+  }
+  if (count < 1) {
+    fail("a loaded sprite has no frames", count);
+  }
+  if (!resources.getLoadFailure().empty()) {
+    fail("a successful load gave a reason to fail", 0);
   }
   // Four header lines, then height rows and an end line for every frame.
   if (4 + static_cast<long long>(count) * (height + 1LL) > lineCount(data, size)) {

@@ -10,8 +10,8 @@
 #include "engine/LogManager.h"
 #include "engine/ObjectList.h"
 #include "engine/ObjectListIterator.h"
-#include "engine/ResourceManager.h"
 #include "engine/WorldManager.h"
+#include "gameplay/BossPictures.h"
 #include "gameplay/Character.h"
 #include "gameplay/EventCapturedLetter.h"
 #include "gameplay/EvilCharacter.h"
@@ -22,7 +22,6 @@
 namespace {
 
 const int HIT_POINTS = 3;
-const int SPRITE_SLOWDOWN = 4;
 // Letters leave this many columns left of the boss's position, outside its picture.
 const int FIRING_OFFSET = 5;
 // The laser's two rows lie this far above and below the boss.
@@ -44,31 +43,7 @@ int anyRow() {
   return drawBelow(WorldManager::getInstance().getBoundary().getVertical() - 5) + 4;
 }
 
-// The picture for the hit points left, or null once there are none.
-const char* spriteFor(int hitPoints) {
-  switch (hitPoints) {
-    case 3:
-      return "finalboss1";
-    case 2:
-      return "finalboss2";
-    case 1:
-      return "finalboss3";
-    default:
-      return nullptr;
-  }
-}
-
-// Shows the picture, or logs that it is missing and leaves the old one.
-void showPicture(Object* boss, const char* label) {
-  Sprite* picture = ResourceManager::getInstance().getSprite(label);
-  if (picture == nullptr) {
-    LogManager::getInstance().writeLog("BossFinal::BossFinal(): Warning! Sprite '%s' not found",
-                                       label);
-    return;
-  }
-  boss->setSprite(picture);
-  boss->setSpriteSlowdown(SPRITE_SLOWDOWN);
-}
+const BossPictures PICTURES("BossFinal", "finalboss1", "finalboss2", "finalboss3");
 
 }  // namespace
 
@@ -76,7 +51,7 @@ BossFinal::BossFinal()
     : hitPoints(HIT_POINTS), stepsSinceAttack(0), stepsSinceCapture(0), heroCaught(false) {
   LogManager::getInstance().writeLog("BossFinal::BossFinal: Made the Boss!\n");
   setType("BossFinal");
-  showPicture(this, spriteFor(HIT_POINTS));
+  PICTURES.show(this, HIT_POINTS);
   registerInterest(STEP_EVENT);
   registerInterest(CAPTURED_LETTER_EVENT);
   const Box boundary = WorldManager::getInstance().getBoundary();
@@ -200,7 +175,7 @@ void BossFinal::damage() {
   stepsSinceCapture = 0;
   stepsSinceAttack = 0;
   if (hitPoints >= 1) {
-    showPicture(this, spriteFor(hitPoints));
+    PICTURES.show(this, hitPoints);
     return;
   }
   WorldManager& world = WorldManager::getInstance();

@@ -10,9 +10,9 @@
 #include "engine/LogManager.h"
 #include "engine/ObjectList.h"
 #include "engine/ObjectListIterator.h"
-#include "engine/ResourceManager.h"
 #include "engine/WorldManager.h"
 #include "gameplay/BossExplosion.h"
+#include "gameplay/BossPictures.h"
 #include "gameplay/Character.h"
 #include "gameplay/EventCapturedLetter.h"
 #include "gameplay/EvilCharacter.h"
@@ -21,7 +21,6 @@
 namespace {
 
 const int HIT_POINTS = 3;
-const int SPRITE_SLOWDOWN = 4;
 // The skull drifts on every this many steps and may attack on the steps between.
 const int MOVE_INTERVAL = 4;
 // An attack step fires when random() % ATTACK_ODDS plus the steps waited exceeds it.
@@ -31,31 +30,7 @@ const int TOP_ROW = 4;
 // Letters always leave from this column, wherever the skull or the screen edge is.
 const int FIRING_COLUMN = 60;
 
-// The picture for the hit points left, or null once there are none.
-const char* spriteFor(int hitPoints) {
-  switch (hitPoints) {
-    case 3:
-      return "skull1";
-    case 2:
-      return "skull2";
-    case 1:
-      return "skull3";
-    default:
-      return nullptr;
-  }
-}
-
-// Shows the picture, or logs that it is missing and leaves the old one.
-void showPicture(Object* skull, const char* label) {
-  Sprite* picture = ResourceManager::getInstance().getSprite(label);
-  if (picture == nullptr) {
-    LogManager::getInstance().writeLog("BossSkull::BossSkull(): Warning! Sprite '%s' not found",
-                                       label);
-    return;
-  }
-  skull->setSprite(picture);
-  skull->setSpriteSlowdown(SPRITE_SLOWDOWN);
-}
+const BossPictures PICTURES("BossSkull", "skull1", "skull2", "skull3");
 
 }  // namespace
 
@@ -63,7 +38,7 @@ BossSkull::BossSkull()
     : hitPoints(HIT_POINTS), stepsSinceAttack(0), moveCountdown(MOVE_INTERVAL), heroCaught(false) {
   LogManager::getInstance().writeLog("BossSkull::BossSkull: Made the Boss!\n");
   setType("BossSkull");
-  showPicture(this, spriteFor(HIT_POINTS));
+  PICTURES.show(this, HIT_POINTS);
   registerInterest(STEP_EVENT);
   registerInterest(CAPTURED_LETTER_EVENT);
   const Box boundary = WorldManager::getInstance().getBoundary();
@@ -146,7 +121,7 @@ void BossSkull::damage() {
   }
   hitPoints--;
   if (hitPoints >= 1) {
-    showPicture(this, spriteFor(hitPoints));
+    PICTURES.show(this, hitPoints);
     return;
   }
   WorldManager& world = WorldManager::getInstance();

@@ -26,6 +26,19 @@ int drawBelow(int range) {
   return static_cast<int>(random() % (range > 0 ? range : 1));
 }
 
+// Whether the letter would touch no solid object on some column of the start band on that row;
+// only looks, so nothing is drawn.
+bool hasFreeColumn(Object* letter, int row, int columns) {
+  const WorldManager& world = WorldManager::getInstance();
+  const int last = (columns > 0 ? columns : 1) + 1;
+  for (int column = 2; column <= last; column++) {
+    if (world.isCollision(letter, Position(column, row)).isEmpty()) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 Character::Character() : letter(' ') {
@@ -79,24 +92,20 @@ void Character::moveToStart() {
   const Box boundary = world.getBoundary();
   const int columns = boundary.getHorizontal() - 4;
   const int rows = boundary.getVertical() - 6;
-  // A row whose every column is taken would keep the search going for ever, so after as many
-  // tries as the row has columns another row is drawn; until then the draws are column, row,
-  // then one column per taken cell.
-  const int triesPerRow = columns > 0 ? columns : 1;
   Position start;
   for (int row = 0; row < START_ROWS; row++) {
     start.setX(drawBelow(columns) + 2);
     start.setY(drawBelow(rows) + 5);
-    for (int tries = 1;; tries++) {
-      if (world.isCollision(this, start).isEmpty()) {
-        world.moveObject(this, start);
-        return;
-      }
-      if (tries == triesPerRow) {
-        break;
-      }
+    // The draws are column, row, then one column per taken cell. Only a row whose every column
+    // is taken would keep that going for ever, so only such a row makes the search draw anew.
+    if (!world.isCollision(this, start).isEmpty() && !hasFreeColumn(this, start.getY(), columns)) {
+      continue;
+    }
+    while (!world.isCollision(this, start).isEmpty()) {
       start.setX(drawBelow(columns) + 2);
     }
+    world.moveObject(this, start);
+    return;
   }
   // Nowhere is free. Moving onto the taken cell would hand out collisions from inside the
   // constructor (and a blocking letter would be refused and stay in the corner), so the letter

@@ -1,12 +1,17 @@
 #include "gameplay/GameStart.h"
 
 #include "engine/EventKeyboard.h"
+#include "engine/EventStep.h"
 #include "engine/GameManager.h"
+#include "engine/InputManager.h"
 #include "engine/LogManager.h"
 #include "engine/ResourceManager.h"
+#include "engine/SceneGraph.h"
 #include "engine/Sprite.h"
 #include "engine/WorldManager.h"
 #include "gameplay/LevelHandler.h"
+
+#include <string>
 
 namespace {
 
@@ -16,10 +21,14 @@ const int TITLE_SLOWDOWN = 15;
 // The level each resume key leads to, once its checkpoint has been reached: keys 1 to 5 stand
 // for checkpoints 1 to 5.
 const int RESUME_LEVELS[] = {6, 7, 9, 10, 11};
+const int RESUME_KEY_COUNT = sizeof RESUME_LEVELS / sizeof RESUME_LEVELS[0];
+
+// The level the start screen lives in.
+const int START_LEVEL = 1;
 
 }  // namespace
 
-GameStart::GameStart() : instructionsShown(false) {
+GameStart::GameStart() : instructionsShown(false), resumeDisplay(nullptr) {
   Sprite* title = ResourceManager::getInstance().getSprite("gamestart");
   if (title != nullptr) {
     setSprite(title);
@@ -34,13 +43,20 @@ GameStart::GameStart() : instructionsShown(false) {
   setPosition(Position(boundary.getCorner().getX() + boundary.getHorizontal() / 2,
                        boundary.getCorner().getY() + boundary.getVertical() / 2));
   registerInterest(KEYBOARD_EVENT);
+  registerInterest(STEP_EVENT);
+  // q gives up in play and quits here: however much input piles up, it is never dropped.
+  InputManager::getInstance().keepKey('q');
   LogManager::getInstance().writeLog("GameStart::GameStart(): Made gamestart!\n");
   LevelHandler::getInstance();
 }
 
 int GameStart::eventHandler(Event* event) {
+  if (event->getType() == STEP_EVENT) {
+    showResumeKeys();
+    return 1;
+  }
   LevelHandler* handler = LevelHandler::getInstance();
-  if (handler->getLevel() != 1 || event->getType() != KEYBOARD_EVENT) {
+  if (handler->getLevel() != START_LEVEL || event->getType() != KEYBOARD_EVENT) {
     return 0;
   }
   const int key = static_cast<EventKeyboard*>(event)->getKey();
@@ -92,4 +108,33 @@ void GameStart::showInstructions(bool show) {
   log.writeLog("Frame: %s\n", page->getFrame(0).getString().c_str());
   setSprite(page);
   setSpriteSlowdown(0);
+}
+
+void GameStart::showResumeKeys() {
+  const int checkpoint = LevelHandler::getInstance()->getCheckpoint();
+  if (checkpoint <= 0) {
+    return;
+  }
+  if (resumeDisplay == nullptr) {
+    // The checkpoint is reached in a playing level, and the display belongs to the start
+    // screen's level: it is made there, as the level scripts make a level's objects.
+    SceneGraph* sceneGraph = WorldManager::getInstance().getSceneGraph();
+    const int current = sceneGraph->getLevel();
+    sceneGraph->setLevel(START_LEVEL);
+    resumeDisplay = new ViewObject;
+    // Below the pictures: on 24 rows they end by row 20, and the display's frame starts at 21.
+    resumeDisplay->setLocation(BOTTOM_CENTER);
+    sceneGraph->setLevel(current);
+  }
+  const int highest = checkpoint < RESUME_KEY_COUNT ? checkpoint : RESUME_KEY_COUNT;
+  if (resumeDisplay->getValue() == highest) {
+    return;
+  }
+  // The display's text is its label and its value: the keys below the highest, then that one.
+  std::string keys = "resume:";
+  for (int key = 1; key < highest; key++) {
+    keys += " " + std::to_string(key);
+  }
+  resumeDisplay->setViewString(keys);
+  resumeDisplay->setValue(highest);
 }

@@ -5,12 +5,14 @@
 
 // The start screen in level 1: the title picture or the instructions in the middle of the
 // world, and the keys p (play), i (instructions), 1 to 5 (resume at a reached checkpoint) and
-// q (quit). Made once at start-up; it brings the level handler into the world.
+// q (quit). Once a checkpoint is reached, a display at the bottom names the resume keys that
+// work ("resume: 1 2"). Made once at start-up; it brings the level handler into the world.
 class GameStart : public ViewObject {
  public:
   GameStart();
 
-  // Acts on keys while level 1 is current; returns 1 for any key there, 0 otherwise.
+  // Acts on keys while level 1 is current; returns 1 for any key there and for a step (which
+  // brings the resume display up to date), 0 otherwise.
   int eventHandler(Event* event) override;
   // Starts a new game at level 2.
   void start();
@@ -20,7 +22,12 @@ class GameStart : public ViewObject {
   void showInstructions(bool show);
 
  private:
+  // Makes the resume display once the first checkpoint is reached, in level 1 whatever level
+  // is current, and keeps its keys in step with the checkpoint.
+  void showResumeKeys();
+
   bool instructionsShown;
+  ViewObject* resumeDisplay;  // owned by the world; null until the first checkpoint
 };
 
 #endif  // GAMEPLAY_GAMESTART_H

@@ -23,7 +23,7 @@ std::string gameFolder() {
   if (mkdtemp(dir) == nullptr) {
     return "";
   }
-  const std::string folder = dir;
+  std::string folder = dir;
   const std::string sprites = folder + "/sprites";
   if (symlink((sourceDir() + "/sprites").c_str(), sprites.c_str()) != 0) {
     return "";
@@ -39,7 +39,7 @@ std::string rowOf(const std::vector<std::string>& rows, int y) {
 // The characters of a row from a column on, padded with blanks past its end.
 std::string textAt(const std::vector<std::string>& rows, int x, int y, int length) {
   std::string row = rowOf(rows, y);
-  row.resize(static_cast<size_t>(x + length), ' ');
+  row.resize(static_cast<size_t>(x) + static_cast<size_t>(length), ' ');
   return row.substr(static_cast<size_t>(x), static_cast<size_t>(length));
 }
 
@@ -72,6 +72,31 @@ std::pair<int, int> heroOn(const std::vector<std::string>& rows) {
 bool showsFirstLevel(const std::vector<std::string>& rows) {
   return rowOf(rows, 1).find("Level  1") != std::string::npos &&
          textAt(rows, 60, 1, 11) == "| WELCOME |";
+}
+
+// The rows of the README's picture that follows the line `caption`, trailing blanks cut, as many
+// as the screen has; empty when there is no such picture.
+std::vector<std::string> readmePicture(const std::string& caption) {
+  std::istringstream readme(readFile(sourceDir() + "/README.md"));
+  std::string line;
+  while (std::getline(readme, line) && line != caption) {
+  }
+  if (!std::getline(readme, line) || !std::getline(readme, line) || line != "```text") {
+    return {};
+  }
+  std::vector<std::string> rows;
+  while (std::getline(readme, line) && line != "```") {
+    rows.push_back(line);
+  }
+  return rows;
+}
+
+// The pane's rows as a picture in the README holds them: trailing blanks cut.
+std::vector<std::string> trimmed(std::vector<std::string> rows) {
+  for (std::string& row : rows) {
+    row.erase(row.find_last_not_of(' ') + 1);
+  }
+  return rows;
 }
 
 // The command that runs the built program in the folder: the program itself, or a shell that
@@ -195,7 +220,9 @@ TEST(BlackBox, GivingUpPlaysTheGameOverPictureAndReturnsToTheStartScreen) {
 
   game.session.sendKeys({"q"});
   EXPECT_TRUE(game.session.waitFor([](const std::vector<std::string>& rows) {
-    return shows(rows, "######   ###   ##   ## #######") && shows(rows, "the letters got you");
+    // Words that are true for giving up as for being hit.
+    return shows(rows, "######   ###   ##   ## #######") &&
+           shows(rows, "back to the start screen - reached checkpoints are kept");
   })) << game.screen();
   EXPECT_TRUE(game.session.waitFor(showsTitle, 10000)) << game.screen();
   EXPECT_FALSE(game.session.exited());
@@ -245,4 +272,36 @@ TEST(BlackBox, QQuitsFromTheStartScreenAndGivesTheTerminalBack) {
   const std::string last = " Message: LogManager::shutDown: Log Manager shutting down\n";
   ASSERT_GE(log.size(), last.size());
   EXPECT_EQ(log.substr(log.size() - last.size()), last) << log;
+}
+
+TEST(BlackBox, TheReadmesPicturesAreWhatTheScreenShows) {
+  const std::vector<std::string> start = readmePicture(
+      "The start screen, as the real program draws it in an 80x24 terminal (taken "
+      "with tmux):");
+  const std::vector<std::string> instructions =
+      readmePicture("The instructions, after pressing i:");
+  const std::vector<std::string> level = readmePicture(
+      "Level 1 after p, with the W and the E of WELCOME caught; the hero is the `#`:");
+  ASSERT_EQ(start.size(), 24u);
+  ASSERT_EQ(instructions.size(), 24u);
+  ASSERT_EQ(level.size(), 24u);
+
+  Game game;
+  ASSERT_FALSE(game.folder.empty());
+  // The title is animated: the README shows one of its pictures, which comes round in time.
+  EXPECT_TRUE(game.session.waitFor(
+      [&](const std::vector<std::string>& rows) { return trimmed(rows) == start; }, 10000))
+      << game.screen();
+  game.session.sendKeys({"i"});
+  EXPECT_TRUE(game.session.waitFor([&](const std::vector<std::string>& rows) {
+    return trimmed(rows) == instructions;
+  })) << game.screen();
+  // The first level as it opens: the same displays, with the level's number as the screen
+  // shows it.
+  game.session.sendKeys({"p"});
+  ASSERT_TRUE(game.session.waitFor(showsFirstLevel)) << game.screen();
+  const std::vector<std::string> rows = trimmed(game.session.capture());
+  EXPECT_EQ(rows[0], level[0]);
+  EXPECT_EQ(rows[1].substr(0, 20), level[1].substr(0, 20));
+  EXPECT_EQ(rows[1].substr(59), level[1].substr(59));
 }

@@ -27,7 +27,7 @@ struct SpriteFile {
 };
 
 // The game's sprites in the order it loads them.
-const SpriteFile kSpriteFiles[] = {
+const SpriteFile SPRITE_FILES[] = {
     {"hashtag-spr.txt", "hashtag"},
     {"skullexplosion-spr.txt", "skullexplosion"},
     {"skull1-spr.txt", "skull1"},
@@ -46,11 +46,11 @@ const SpriteFile kSpriteFiles[] = {
     {"instructions-spr.txt", "instructions"},
     {"finalexplosion-spr.txt", "finalexplosion"},
 };
-const int kSpriteCount = static_cast<int>(sizeof kSpriteFiles / sizeof kSpriteFiles[0]);
+const int SPRITE_COUNT = static_cast<int>(sizeof SPRITE_FILES / sizeof SPRITE_FILES[0]);
 
-const std::string kLoading = "ResourceManager::LoadSprite: Loading Sprite!";
-const std::string kOpened = "ResourceManager::LoadSprite: Opened sprite file!";
-const std::string kLoaded = "ResourceManager::LoadSprite: Sprite loaded!";
+const std::string LOADING = "ResourceManager::LoadSprite: Loading Sprite!";
+const std::string OPENED = "ResourceManager::LoadSprite: Opened sprite file!";
+const std::string LOADED = "ResourceManager::LoadSprite: Sprite loaded!";
 
 std::string spritesDir() { return sourceDir() + "/sprites"; }
 
@@ -82,11 +82,11 @@ TEST(Game, LoadResourcesLoadsEverySpriteFromItsOwnFile) {
     ASSERT_EQ(LogManager::getInstance().startUp(true), 0);
     loadResources();
     std::vector<std::string> expected;
-    for (int i = 0; i < kSpriteCount; i++) {
-      expected.insert(expected.end(), {kLoading, kOpened, kLoaded});
+    for (int i = 0; i < SPRITE_COUNT; i++) {
+      expected.insert(expected.end(), {LOADING, OPENED, LOADED});
     }
     EXPECT_EQ(logMessages(), expected);
-    for (const SpriteFile& file : kSpriteFiles) {
+    for (const SpriteFile& file : SPRITE_FILES) {
       SCOPED_TRACE(file.label);
       const Sprite* loaded = sprite(file.label);
       ASSERT_NE(loaded, nullptr);
@@ -109,32 +109,32 @@ TEST(Game, LoadResourcesLoadsEverySpriteFromItsOwnFile) {
 // With one file gone, the game loads the rest and goes on; where the gap falls in the log
 // shows the order the game loads its sprites in.
 TEST(Game, AMissingSpriteFileIsSkippedInItsPlace) {
-  for (int missing = 0; missing < kSpriteCount; missing++) {
-    SCOPED_TRACE(kSpriteFiles[missing].file);
+  for (int missing = 0; missing < SPRITE_COUNT; missing++) {
+    SCOPED_TRACE(SPRITE_FILES[missing].file);
     runIsolated([missing] {
       ASSERT_EQ(mkdir("sprites", 0755), 0);
-      for (int i = 0; i < kSpriteCount; i++) {
+      for (int i = 0; i < SPRITE_COUNT; i++) {
         if (i != missing) {
-          const std::string name = kSpriteFiles[i].file;
+          const std::string name = SPRITE_FILES[i].file;
           ASSERT_EQ(symlink((spritesDir() + "/" + name).c_str(), ("sprites/" + name).c_str()), 0);
         }
       }
       ASSERT_EQ(LogManager::getInstance().startUp(true), 0);
       loadResources();
       std::vector<std::string> expected;
-      for (int i = 0; i < kSpriteCount; i++) {
-        expected.push_back(kLoading);
+      for (int i = 0; i < SPRITE_COUNT; i++) {
+        expected.push_back(LOADING);
         if (i != missing) {
-          expected.insert(expected.end(), {kOpened, kLoaded});
+          expected.insert(expected.end(), {OPENED, LOADED});
         }
       }
       const std::vector<std::string> messages = logMessages();
       EXPECT_EQ(messages, expected);
-      EXPECT_EQ(std::count(messages.begin(), messages.end(), kLoading),
-                std::count(messages.begin(), messages.end(), kLoaded) + 1);
-      for (int i = 0; i < kSpriteCount; i++) {
-        EXPECT_EQ(sprite(kSpriteFiles[i].label) == nullptr, i == missing)
-            << kSpriteFiles[i].label;
+      EXPECT_EQ(std::count(messages.begin(), messages.end(), LOADING),
+                std::count(messages.begin(), messages.end(), LOADED) + 1);
+      for (int i = 0; i < SPRITE_COUNT; i++) {
+        EXPECT_EQ(sprite(SPRITE_FILES[i].label) == nullptr, i == missing)
+            << SPRITE_FILES[i].label;
       }
     });
   }
@@ -171,7 +171,7 @@ TEST(Game, SpritesFitTheRoomTheGameGivesThem) {
         {"safebox", 3, 3, 3, 3, 1},
         {"powerup-shield", 1, 3, 1, 3, 2},
     };
-    ASSERT_EQ(static_cast<int>(sizeof cases / sizeof cases[0]), kSpriteCount);
+    ASSERT_EQ(static_cast<int>(sizeof cases / sizeof cases[0]), SPRITE_COUNT);
     for (const Case& c : cases) {
       SCOPED_TRACE(c.label);
       const Sprite* loaded = sprite(c.label);
@@ -214,7 +214,7 @@ TEST(Game, SpriteFilesAreCrLfTextWithAsManyFramesAsTheyDeclare) {
   }
   closedir(dir);
   std::vector<std::string> listed;
-  for (const SpriteFile& file : kSpriteFiles) {
+  for (const SpriteFile& file : SPRITE_FILES) {
     listed.push_back(file.file);
   }
   std::sort(present.begin(), present.end());

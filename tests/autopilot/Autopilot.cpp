@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "engine/ObjectListIterator.h"
 #include "engine/Position.h"
 #include "engine/Sprite.h"
+#include "engine/Utility.h"
 #include "engine/WorldManager.h"
 #include "game.h"
 #include "gameplay/CapturedString.h"
@@ -115,22 +117,6 @@ bool marked(const Cells& cells, int x, int y) {
   return onGrid(x, y) && cells.has(y * WIDTH + x);
 }
 
-// The whole cells an object moves in one frame and the fraction it carries to the next, worked
-// out as the world does from a float velocity (Object::getXVelocityStep).
-int wholeCells(float velocity, float& countdown) {
-  if (velocity == 0) {
-    return 0;
-  }
-  countdown -= std::fabs(velocity);
-  if (countdown > 0) {
-    return 0;
-  }
-  const float reach = 1.0f - countdown;
-  const int cells = static_cast<int>(std::floor(static_cast<double>(reach)));
-  countdown = static_cast<float>(std::fmod(static_cast<double>(countdown), 1.0) + 1.0);
-  return velocity < 0 ? -cells : cells;
-}
-
 void dedupe(std::vector<float>& values) {
   std::sort(values.begin(), values.end());
   values.erase(std::unique(values.begin(), values.end()), values.end());
@@ -139,7 +125,7 @@ void dedupe(std::vector<float>& values) {
 // Fractions a new object may carry: none yet, or what one frame's move left it.
 std::vector<float> freshFractions(float velocity) {
   float moved = 0;
-  wholeCells(velocity, moved);
+  velocityStep(velocity, moved);
   std::vector<float> values = {0.0f, moved};
   dedupe(values);
   return values;
@@ -167,11 +153,11 @@ std::vector<float> sample(const std::vector<float>& values, size_t count) {
   return picked;
 }
 
-enum class Kind { Hostile, Friendly, Wildcard, Shield };
+enum class Kind { HOSTILE, FRIENDLY, WILDCARD, SHIELD };
 
 // What the autopilot remembers of a moving or catchable thing on the screen.
 struct Track {
-  Kind kind = Kind::Friendly;
+  Kind kind = Kind::FRIENDLY;
   char letter = ' ';
   int x = 0;
   int y = 0;
@@ -207,8 +193,8 @@ struct Path {
 // One frame of the world's move for a letter's path: the velocity step, then what the letter
 // does on leaving the screen.
 void advance(Path& path, const Screen& screen, bool vanishes) {
-  const int dx = wholeCells(path.vx, path.fractionX);
-  const int dy = wholeCells(path.vy, path.fractionY);
+  const int dx = velocityStep(path.vx, path.fractionX);
+  const int dy = velocityStep(path.vy, path.fractionY);
   if (dx == 0 && dy == 0) {
     return;
   }
@@ -366,7 +352,13 @@ AutopilotOutcome Player::play() {
   screen.columns = graphics.getHorizontal();
   screen.rows = graphics.getVertical();
 
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.seconds);
+  bool outOfTime = false;
   while (frame < options.frameBudget) {
+    if (options.seconds > 0 && std::chrono::steady_clock::now() >= deadline) {
+      outOfTime = true;
+      break;
+    }
     look();
     if (sawYouWin && level == 1 && worldLevel == 1 && checkpoint == 5) {
       outcome.won = true;
@@ -386,8 +378,9 @@ AutopilotOutcome Player::play() {
     outcome.titleAfterWin =
         last.find("Level  0") != std::string::npos && last.find("p  play") != std::string::npos;
   } else {
-    outcome.lastSeen += "seed " + std::to_string(options.seed) + ": out of frames after " +
-                        std::to_string(frame) + " in level " + std::to_string(level) + "\n";
+    outcome.lastSeen += "seed " + std::to_string(options.seed) +
+                        (outOfTime ? ": out of time after " : ": out of frames after ") +
+                        std::to_string(frame) + " frames in level " + std::to_string(level) + "\n";
     for (const std::string& line : history) {
       outcome.lastSeen += line + "\n";
     }
@@ -429,13 +422,13 @@ void Player::look() {
       shielded =
           object->getSprite() != nullptr && object->getSprite()->getLabel() == "hashtag-shield";
     } else if (type == "EvilCharacter") {
-      follow(object, Kind::Hostile, static_cast<const EvilCharacter*>(object)->getChar());
+      follow(object, Kind::HOSTILE, static_cast<const EvilCharacter*>(object)->getChar());
     } else if (type == "Character") {
-      follow(object, Kind::Friendly, static_cast<const Character*>(object)->getChar());
+      follow(object, Kind::FRIENDLY, static_cast<const Character*>(object)->getChar());
     } else if (type == "PowerupWildcard") {
-      follow(object, Kind::Wildcard, '*');
+      follow(object, Kind::WILDCARD, '*');
     } else if (type == "PowerupShield") {
-      follow(object, Kind::Shield, 'S');
+      follow(object, Kind::SHIELD, 'S');
     } else if (type == "BossSkull" || type == "BossFinal") {
       bossThere = true;
       bossX = object->getPosition().getX();
@@ -460,7 +453,7 @@ void Player::look() {
   still.reset();
   for (const auto& entry : tracks) {
     const Track& track = entry.second;
-    if (track.kind == Kind::Hostile && track.vx == 0 && track.vy == 0) {
+    if (track.kind == Kind::HOSTILE && track.vx == 0 && track.vy == 0) {
       mark(still, track.x, track.y);
     }
   }
@@ -498,7 +491,7 @@ void Player::follow(const Object* object, Kind kind, char letter) {
     fresh = std::abs(before.x - x) > 6 || std::abs(before.y - y) > 6;
   }
   // Only the bosses let homing letters go, and only those fly at the homing speed.
-  const bool homing = kind == Kind::Hostile && (level == SKULL_LEVEL || level == FINAL_LEVEL) &&
+  const bool homing = kind == Kind::HOSTILE && (level == SKULL_LEVEL || level == FINAL_LEVEL) &&
                       std::fabs(std::hypot(vx, vy) - HOMING_SPEED) < 0.002f;
   if (fresh) {
     Track track;
@@ -525,7 +518,7 @@ void Player::follow(const Object* object, Kind kind, char letter) {
     std::vector<float> kept;
     for (float fraction : fractions) {
       float next = fraction;
-      const int cells = wholeCells(now, next);
+      const int cells = velocityStep(now, next);
       if (bounced || cells == moved) {
         kept.push_back(next);
       }
@@ -583,8 +576,8 @@ Player::Key Player::decide() {
         bool present = false;
         for (const auto& entry : tracks) {
           const Track& track = entry.second;
-          if ((track.kind == Kind::Friendly && track.letter == target[i] && wants(track)) ||
-              track.kind == Kind::Wildcard) {
+          if ((track.kind == Kind::FRIENDLY && track.letter == target[i] && wants(track)) ||
+              track.kind == Kind::WILDCARD) {
             present = true;
           }
         }
@@ -637,15 +630,15 @@ Cells Player::underHero(const Cells& cells) const {
 }
 
 bool Player::wants(const Track& track) const {
-  if (track.kind == Kind::Hostile) {
+  if (track.kind == Kind::HOSTILE) {
     return false;
   }
   const bool bossLevel = level == SKULL_LEVEL || level == FINAL_LEVEL;
-  if (track.kind == Kind::Shield) {
+  if (track.kind == Kind::SHIELD) {
     // Worth a short detour while unshielded.
     return !shielded && std::abs(track.x - heroX) + std::abs(track.y - heroY) <= 24;
   }
-  if (track.kind == Kind::Wildcard) {
+  if (track.kind == Kind::WILDCARD) {
     return bossLevel || captured != target;
   }
   // Letters pass through one another: a friendly letter with a hostile one standing on it
@@ -721,12 +714,12 @@ void Player::predict(std::array<Cells, HORIZON + 1>& hostile,
   const bool bossLevel = level == SKULL_LEVEL || level == FINAL_LEVEL;
   for (const auto& entry : tracks) {
     const Track& track = entry.second;
-    if (track.kind == Kind::Hostile) {
+    if (track.kind == Kind::HOSTILE) {
       // Boss letters vanish at the edge; the levels' moving letters bounce.
       pathOf(track, bossLevel, hostile, 0, roomy);
     } else if (wants(track)) {
       // The shield powerup is three cells wide and high.
-      pathOf(track, true, wanted, track.kind == Kind::Shield ? 1 : 0, false);
+      pathOf(track, true, wanted, track.kind == Kind::SHIELD ? 1 : 0, false);
     }
   }
 }
@@ -740,7 +733,7 @@ std::vector<int> Player::distances(const Cells& blocked, const Cells& wantedNow)
     if (x < 1 || x >= screen.right || y < 4 || y >= screen.bottom) {
       return;
     }
-    const size_t at = static_cast<size_t>(y * WIDTH + x);
+    const size_t at = static_cast<size_t>(y) * WIDTH + static_cast<size_t>(x);
     if (distance[at] != 0) {
       distance[at] = 0;
       queue.push_back(y * WIDTH + x);
@@ -806,7 +799,7 @@ std::vector<int> Player::distances(const Cells& blocked, const Cells& wantedNow)
       if (nx < 1 || nx >= screen.right || ny < 4 || ny >= screen.bottom) {
         continue;
       }
-      const size_t at = static_cast<size_t>(ny * WIDTH + nx);
+      const size_t at = static_cast<size_t>(ny) * WIDTH + static_cast<size_t>(nx);
       if (distance[at] <= here + 1 || marked(blocked, nx, ny)) {
         continue;
       }
@@ -845,7 +838,7 @@ Move Player::plan() {
   Cells useless;
   for (const auto& entry : tracks) {
     const Track& track = entry.second;
-    if (track.kind == Kind::Friendly && track.blocking) {
+    if (track.kind == Kind::FRIENDLY && track.blocking) {
       mark(stopping, track.x, track.y);
       if (!wants(track)) {
         mark(useless, track.x, track.y);
@@ -866,7 +859,7 @@ Move Player::plan() {
   int nearest = FAR;
   for (const auto& entry : tracks) {
     const Track& track = entry.second;
-    if (track.kind == Kind::Hostile) {
+    if (track.kind == Kind::HOSTILE) {
       nearest = std::min(nearest, std::max(std::abs(track.x - heroX), std::abs(track.y - heroY)));
     }
   }
@@ -916,9 +909,9 @@ Player::Choice Player::search(const std::array<Cells, HORIZON + 1>& hostile,
   start[1] = count;
   for (int t = 0; t < horizon; t++) {
     const Cells& now = hostile[static_cast<size_t>(t)];
-    const Cells& after = hostile[static_cast<size_t>(t + 1)];
+    const Cells& after = hostile[static_cast<size_t>(t) + 1];
     const Cells& wantedNow = wanted[static_cast<size_t>(t)];
-    const Cells& wantedAfter = wanted[static_cast<size_t>(t + 1)];
+    const Cells& wantedAfter = wanted[static_cast<size_t>(t) + 1];
     for (int i = start[t]; i < start[t + 1]; i++) {
       Node& from = all[i];
       const int here = from.y * WIDTH + from.x;
@@ -1087,8 +1080,8 @@ std::string Player::describeNearby() const {
     if (std::abs(track.x - heroX) > 5 || std::abs(track.y - heroY) > 5) {
       continue;
     }
-    const char* kind = track.kind == Kind::Hostile    ? "hostile"
-                       : track.kind == Kind::Friendly ? "letter"
+    const char* kind = track.kind == Kind::HOSTILE    ? "hostile"
+                       : track.kind == Kind::FRIENDLY ? "letter"
                                                       : "powerup";
     std::snprintf(item, sizeof item, " %s %c (%d,%d) v(%.3f,%.3f)%s", kind, track.letter, track.x,
                   track.y, static_cast<double>(track.vx), static_cast<double>(track.vy),
@@ -1119,8 +1112,9 @@ void Player::noteLoss() {
   }
   outcome.losses[level]++;
   terminal.sync();
-  outcome.lastSeen += "seed " + std::to_string(options.seed) + ": lost level " +
-                      std::to_string(level) + " at frame " + std::to_string(frame) + "\n";
+  // Only the last loss is kept: a game that keeps losing would otherwise report every one.
+  outcome.lastSeen = "seed " + std::to_string(options.seed) + ": lost level " +
+                     std::to_string(level) + " at frame " + std::to_string(frame) + "\n";
   for (const std::string& line : history) {
     outcome.lastSeen += line + "\n";
   }

@@ -25,6 +25,9 @@ struct AutopilotOptions {
   bool giveUpAfterCheckpointTwo = false;
   // Frames the whole game may take before the autopilot stops trying.
   int frameBudget = 40000;
+  // Wall-clock seconds the whole game may take before the autopilot stops trying; 0 for no
+  // limit.
+  int seconds = 0;
 };
 
 struct AutopilotOutcome {
@@ -43,7 +46,8 @@ struct AutopilotOutcome {
   // The planned give-up happened, the key 2 was pressed and level 7 started again.
   bool resumedWithTwo = false;
   std::vector<int> levels;  // every playing level entered, in order
-  // What the autopilot last saw: the frames before the last loss and the screen at the end.
+  // What the autopilot last saw: the seed, level and frame of the last loss with the frames and
+  // the screen before it, then the same at the end of a game that was not won.
   std::string lastSeen;
 };
 

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -35,6 +36,12 @@ const long GIVE_UP_SEED = 2;
 // Frames a patient player might need for the whole game, losses and restarts included: about
 // twenty minutes at 30 frames a second.
 const int FRAME_BUDGET = 36000;
+// Wall-clock seconds for all the games together, well inside ctest's 300: games that stop
+// being won run far longer, and the test then reports what it saw instead of being stopped.
+// Each game gets what is left; a game ends by itself at that time, so the scenario's own limit
+// only catches a hang.
+const int TEST_SECONDS = 200;
+const int HANG_SECONDS = 30;
 
 // The outcome as lines of text, to carry it from the game's process to the test's.
 std::string encode(const AutopilotOutcome& outcome) {
@@ -102,7 +109,7 @@ AutopilotOutcome decode(const std::string& text) {
 }
 
 // Plays one seed in a process of its own and brings back what came of it.
-AutopilotOutcome playSeed(const AutopilotOptions& options) {
+AutopilotOutcome playSeed(const AutopilotOptions& options, int timeout) {
   char path[] = "/tmp/wordcatch-autopilot-XXXXXX";
   const int fd = mkstemp(path);
   if (fd < 0) {
@@ -117,7 +124,7 @@ AutopilotOutcome playSeed(const AutopilotOptions& options) {
         std::ofstream out(file, std::ios::trunc);
         out << encode(outcome);
       },
-      ScenarioOptions{80, 24, 240});
+      ScenarioOptions{80, 24, timeout});
   AutopilotOutcome outcome = decode(readFile(file));
   std::remove(file.c_str());
   if (outcome.seed != options.seed) {
@@ -131,13 +138,30 @@ AutopilotOutcome playSeed(const AutopilotOptions& options) {
 }  // namespace
 
 TEST(Autopilot, WinsTheWholeGameThroughTheKeysOverTwentySeeds) {
+  const auto start = std::chrono::steady_clock::now();
   std::vector<AutopilotOutcome> outcomes;
   for (int seed = 1; seed <= SEEDS; seed++) {
+    const auto spent =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
+    const int left = TEST_SECONDS - static_cast<int>(spent.count());
+    if (left <= 0) {
+      ADD_FAILURE() << "autopilot: the " << TEST_SECONDS << " s were spent after " << seed - 1
+                    << " seeds; seeds " << seed << " to " << SEEDS << " were not played";
+      break;
+    }
     AutopilotOptions options;
     options.seed = seed;
     options.giveUpAfterCheckpointTwo = seed == GIVE_UP_SEED;
     options.frameBudget = FRAME_BUDGET;
-    outcomes.push_back(playSeed(options));
+    options.seconds = left;
+    outcomes.push_back(playSeed(options, left + HANG_SECONDS));
+    // Reported at once, so that what a lost game saw is out before the next one starts.
+    const AutopilotOutcome& outcome = outcomes.back();
+    if (!outcome.won) {
+      std::printf("autopilot: seed %ld not won after %d frames; what it last saw:\n%s\n",
+                  outcome.seed, outcome.frames, outcome.lastSeen.c_str());
+      std::fflush(stdout);
+    }
   }
 
   int won = 0;
@@ -150,8 +174,6 @@ TEST(Autopilot, WinsTheWholeGameThroughTheKeysOverTwentySeeds) {
     }
     EXPECT_TRUE(outcome.sawTitle) << "seed " << outcome.seed;
     if (!outcome.won) {
-      std::printf("autopilot: seed %ld not won after %d frames; what it last saw:\n%s\n",
-                  outcome.seed, outcome.frames, outcome.lastSeen.c_str());
       continue;
     }
     won++;
@@ -168,11 +190,13 @@ TEST(Autopilot, WinsTheWholeGameThroughTheKeysOverTwentySeeds) {
         << "seed " << outcome.seed << " won without ending in level 11";
   }
 
-  const AutopilotOutcome& givingUp = outcomes[static_cast<size_t>(GIVE_UP_SEED - 1)];
-  EXPECT_GE(givingUp.giveUps, 1);
-  EXPECT_TRUE(givingUp.resumedWithTwo)
-      << "seed " << GIVE_UP_SEED << " did not come back to level 7 with the key 2\n"
-      << givingUp.lastSeen;
+  if (outcomes.size() >= static_cast<size_t>(GIVE_UP_SEED)) {
+    const AutopilotOutcome& givingUp = outcomes[static_cast<size_t>(GIVE_UP_SEED - 1)];
+    EXPECT_GE(givingUp.giveUps, 1);
+    EXPECT_TRUE(givingUp.resumedWithTwo)
+        << "seed " << GIVE_UP_SEED << " did not come back to level 7 with the key 2\n"
+        << givingUp.lastSeen;
+  }
 
   std::sort(frames.begin(), frames.end());
   const int median = frames.empty() ? 0 : frames[frames.size() / 2];

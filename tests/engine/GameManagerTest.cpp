@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/Clock.h"
 #include "engine/GraphicsManager.h"
 #include "engine/InputManager.h"
 #include "engine/LogManager.h"
@@ -33,6 +35,26 @@ std::vector<std::string> logMessages() {
 
 GameManager& game() {
   return GameManager::getInstance();
+}
+
+// What the pacing test saw of the loop, where its pause function can reach it.
+struct Pacing {
+  int frame = 0;      // frames whose step has arrived
+  Clock workEnded;    // at the end of the step's work
+  Clock frameBegan;   // no later than this frame began: when the frame before ended its work
+  long workMs = 0;    // the step's own work in this frame, as the engine's clock counts it
+  int pauses = 0;     // pauses asked for
+  int pausedIn = 0;   // the frame of the last one
+  long asked = 0;     // its milliseconds
+  long shortest = 0;  // the least it may be
+};
+Pacing* pacing = nullptr;
+
+void watchPause(long milliseconds) {
+  pacing->pauses++;
+  pacing->pausedIn = pacing->frame;
+  pacing->asked = milliseconds;
+  pacing->shortest = 33 - pacing->frameBegan.split();
 }
 
 }  // namespace
@@ -100,6 +122,37 @@ TEST(GameManager, TheLoopRunsUntilGameOverThenShutsDown) {
       }
     }
     EXPECT_EQ(found, wanted);
+  });
+}
+
+TEST(GameManager, AnOverrunFrameIsFollowedAtOnceAndAShortOneSleepsOutItsRest) {
+  runScenario([](Terminal&) {
+    startGame();
+    Pacing watched;
+    pacing = &watched;
+    Probe* worker = new Probe("worker");
+    worker->registerInterest("__step__");
+    worker->react = [&](Event*) {
+      watched.frame++;
+      watched.frameBegan = watched.workEnded;
+      Clock work;
+      // The first frame takes 40 ms, longer than its 33; the second 10.
+      usleep(watched.frame == 1 ? 40000 : 10000);
+      watched.workMs = work.split();
+      watched.workEnded = Clock();
+      if (watched.frame == 2) {
+        game().setGameOver();
+      }
+    };
+    game().setPause(watchPause);
+    game().run(33);
+    // No pause after the long frame, and the one after it is not cut short to make up: it
+    // sleeps 33 ms less its own length, which lies between its step's work and all of it
+    // since the first frame's work ended.
+    EXPECT_EQ(watched.pauses, 1);
+    EXPECT_EQ(watched.pausedIn, 2);
+    EXPECT_GE(watched.asked, watched.shortest);
+    EXPECT_LE(watched.asked, 33 - watched.workMs);
   });
 }
 

@@ -64,6 +64,71 @@ TEST(InputManager, OneKeyPerFrameInTypingOrder) {
   });
 }
 
+TEST(InputManager, KeysTypedFasterThanFramesNeverLagFarBehind) {
+  // One frame's worth of typing each, all read in that frame: the queue keeps the newest few
+  // keys and every q, so the game stays a few frames behind the keyboard at most.
+  struct Case {
+    const char* what;
+    std::vector<VTermKey> keys;  // VTERM_KEY_NONE stands for q
+    std::vector<int> delivered;  // over the following frames
+    int kept;                    // the key never dropped, as the start screen names q
+  };
+  const std::vector<VTermKey> held(1000, VTERM_KEY_UP);
+  std::vector<VTermKey> heldThenQ = held;
+  heldThenQ.push_back(VTERM_KEY_NONE);
+  std::vector<VTermKey> qThenHeld = {VTERM_KEY_NONE};
+  qThenHeld.insert(qThenHeld.end(), held.begin(), held.end());
+  const Case cases[] = {
+      // A stuck arrow key, then q: q acts in the fourth frame instead of after 1,000.
+      {"1000 arrows, q", heldThenQ, {259, 259, 259, 113}, 'q'},
+      {"q, 1000 arrows", qThenHeld, {113, 259, 259, 259}, 'q'},
+      // With no key named, q is dropped like any other.
+      {"q, 1000 arrows, nothing kept", qThenHeld, {259, 259, 259, 259}, -1},
+      {"left, q, then four more",
+       {VTERM_KEY_LEFT, VTERM_KEY_NONE, VTERM_KEY_UP, VTERM_KEY_DOWN, VTERM_KEY_RIGHT,
+        VTERM_KEY_ENTER},
+       {113, 258, 261, 13},
+       'q'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    runScenario([&c](Terminal& terminal) {
+      startGame();
+      InputManager::getInstance().keepKey(c.kept);
+      Listener listener;
+      runFrames(1);  // the keypad is in application mode from here
+      for (VTermKey key : c.keys) {
+        if (key == VTERM_KEY_NONE) {
+          terminal.typeChar('q');
+        } else {
+          terminal.typeKey(key);
+        }
+      }
+      runFrames(static_cast<int>(c.delivered.size()) + 5);
+      EXPECT_EQ(listener.keys, c.delivered);
+    });
+  }
+}
+
+TEST(InputManager, AHeldKeyStopsSoonAfterItIsReleased) {
+  runScenario([](Terminal& terminal) {
+    startGame();
+    Listener listener;
+    runFrames(1);
+    // An auto-repeat of two keys a frame, about 60 a second, held for a second.
+    for (int frame = 0; frame < 30; frame++) {
+      terminal.typeKey(VTERM_KEY_RIGHT);
+      terminal.typeKey(VTERM_KEY_RIGHT);
+      runFrames(1);
+    }
+    EXPECT_EQ(listener.keys.size(), 30u);  // one a frame, never more
+    runFrames(10);
+    const size_t afterRelease = listener.keys.size() - 30;
+    EXPECT_LT(afterRelease, static_cast<size_t>(INPUT_QUEUE_LENGTH)) << afterRelease;
+    EXPECT_GT(afterRelease, 0u);  // the last few presses still count
+  });
+}
+
 TEST(InputManager, ButtonOneClickBecomesAMouseEvent) {
   runScenario([](Terminal& terminal) {
     startGame();

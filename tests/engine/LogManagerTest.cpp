@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cstring>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -73,4 +77,125 @@ TEST(LogManager, UnwritableLogIsReportedAndDropsLines) {
     EXPECT_EQ(log.writeLog("lost\n"), 0);
     log.shutDown();
   });
+}
+
+// Anyone who can write the game's folder can put something else under the log's name: a link
+// made the game empty or create the file it pointed to, a second name emptied that file, and a
+// pipe stopped the game before it started. The game then runs without a log instead.
+TEST(LogManager, TakesOnlyARegularFileOfItsOwnAndNeverWaits) {
+  struct Case {
+    const char* name;
+    std::function<void()> plant;
+    std::function<void()> check;  // after the run
+  };
+  const auto untouched = [] { EXPECT_EQ(readFile("other.txt"), "the player's own file\n"); };
+  const auto writeOther = [] {
+    FILE* other = std::fopen("other.txt", "w");
+    std::fputs("the player's own file\n", other);
+    std::fclose(other);
+  };
+  const Case cases[] = {
+      {"a link to another file",
+       [&] {
+         writeOther();
+         ASSERT_EQ(symlink("other.txt", "log.txt"), 0);
+       },
+       untouched},
+      {"a link to nowhere", [] { ASSERT_EQ(symlink("missing.txt", "log.txt"), 0); },
+       [] {
+         struct stat missing {};
+         EXPECT_NE(lstat("missing.txt", &missing), 0);
+       }},
+      {"a second name of another file",
+       [&] {
+         writeOther();
+         ASSERT_EQ(link("other.txt", "log.txt"), 0);
+       },
+       untouched},
+      {"a pipe nobody reads", [] { ASSERT_EQ(mkfifo("log.txt", 0644), 0); }, [] {}},
+      {"a pipe someone reads",
+       [] {
+         ASSERT_EQ(mkfifo("log.txt", 0644), 0);
+         const int reader = open("log.txt", O_RDONLY | O_NONBLOCK);
+         ASSERT_GE(reader, 0);
+         static_cast<void>(reader);  // left open, so that the pipe has a reader all along
+       },
+       [] {
+         char got[16];
+         const int reader = open("log.txt", O_RDONLY | O_NONBLOCK);
+         EXPECT_LE(read(reader, got, sizeof got), 0);
+         close(reader);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    runIsolated(
+        [&c] {
+          c.plant();
+          struct stat before {};
+          ASSERT_EQ(lstat("log.txt", &before), 0);
+          LogManager& log = LogManager::getInstance();
+          EXPECT_EQ(log.startUp(true), -1);
+          EXPECT_EQ(log.writeLog("GameManager::startUp: Log Manager started\n"), 0);
+          std::fputs("stray\n", stderr);
+          log.shutDown();
+          c.check();
+          // The name is left as it was found.
+          struct stat after {};
+          ASSERT_EQ(lstat("log.txt", &after), 0);
+          EXPECT_EQ(after.st_mode, before.st_mode);
+          EXPECT_EQ(after.st_ino, before.st_ino);
+        },
+        10);
+  }
+}
+
+// Shut-down used to close standard error, so what the sanitizers report at exit was lost.
+TEST(LogManager, StandardErrorGoesToTheLogWhileItRunsAndBackAfterwards) {
+  struct Case {
+    const char* name;
+    bool logOpens;
+  };
+  for (const Case c : {Case{"with a log", true}, Case{"without a log", false}}) {
+    SCOPED_TRACE(c.name);
+    runIsolated([c] {
+      // This file stands for the terminal the game was started from.
+      const int terminal = open("terminal.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ASSERT_GE(terminal, 0);
+      ASSERT_EQ(dup2(terminal, STDERR_FILENO), STDERR_FILENO);
+      close(terminal);
+      if (!c.logOpens) {
+        ASSERT_EQ(mkdir("log.txt", 0755), 0);
+      }
+      LogManager& log = LogManager::getInstance();
+      EXPECT_EQ(log.startUp(true), c.logOpens ? 0 : -1);
+      log.writeLog("Test::entry: one\n");
+      std::fputs("stray line\n", stderr);
+      const char raw[] = "written straight to the descriptor\n";
+      EXPECT_EQ(write(STDERR_FILENO, raw, std::strlen(raw)),
+                static_cast<ssize_t>(std::strlen(raw)));
+      log.writeLog("Test::entry: two\n");
+      log.shutDown();
+      std::fputs("after the game\n", stderr);
+      EXPECT_EQ(readFile("terminal.txt"), "after the game\n");
+      if (c.logOpens) {
+        const std::string text = readFile("log.txt");
+        EXPECT_NE(text.find("Test::entry: one\nstray line\nwritten straight to the "
+                            "descriptor\n"),
+                  std::string::npos)
+            << text;
+        EXPECT_LT(text.find("descriptor\n"), text.find("Test::entry: two")) << text;
+      }
+      // The log manager can be started again, and gives standard error back again.
+      if (!c.logOpens) {
+        ASSERT_EQ(rmdir("log.txt"), 0);
+      }
+      EXPECT_EQ(log.startUp(true), 0);
+      std::fputs("second run\n", stderr);
+      log.shutDown();
+      std::fputs("after the second\n", stderr);
+      EXPECT_EQ(readFile("terminal.txt"), "after the game\nafter the second\n");
+      EXPECT_NE(readFile("log.txt").find("second run\n"), std::string::npos);
+    });
+  }
 }

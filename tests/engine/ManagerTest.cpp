@@ -91,6 +91,15 @@ TEST(Manager, RemovingTheLastObjectOfATypeClosesTheTable) {
     a->react = [&](Event*) { table->unregisterInterest(a, "two"); };
     table->onEvent(&two);
     EXPECT_EQ(b->seen, (std::vector<std::string>{"three", "four"}));
+
+    // One that empties an earlier type moves the delivered type's entry down one place: the
+    // objects after it in that entry still receive the event.
+    b->react = [&](Event*) { table->unregisterInterest(b, "three"); };
+    Probe* after = new Probe;
+    table->registerInterest(after, "four");
+    table->onEvent(&four);
+    EXPECT_EQ(b->seen, (std::vector<std::string>{"three", "four", "four"}));
+    EXPECT_EQ(after->seen, (std::vector<std::string>{"four"}));
   });
 }
 

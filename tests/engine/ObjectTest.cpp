@@ -21,7 +21,9 @@ Sprite* spriteOf(int width, int height, int frames) {
   sprite->setWidth(width);
   sprite->setHeight(height);
   for (int i = 0; i < frames; i++) {
-    sprite->addFrame(Frame(width, height, std::string(width * height, static_cast<char>('0' + i))));
+    sprite->addFrame(
+        Frame(width, height,
+              std::string(static_cast<size_t>(width) * height, static_cast<char>('0' + i))));
   }
   return sprite;
 }

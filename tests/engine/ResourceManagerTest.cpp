@@ -36,16 +36,18 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 
 namespace {
 
-const std::string kLoading = "ResourceManager::LoadSprite: Loading Sprite!";
-const std::string kOpened = "ResourceManager::LoadSprite: Opened sprite file!";
-const std::string kLoaded = "ResourceManager::LoadSprite: Sprite loaded!";
-const std::string kLimit = "ResourceManager::LoadSprite: MAX_SPRITE limit reached!";
+const std::string LOADING = "ResourceManager::LoadSprite: Loading Sprite!";
+const std::string OPENED = "ResourceManager::LoadSprite: Opened sprite file!";
+const std::string LOADED = "ResourceManager::LoadSprite: Sprite loaded!";
+const std::string LIMIT = "ResourceManager::LoadSprite: MAX_SPRITE limit reached!";
 
 std::string loaderError(const std::string& text) {
   return "ResourceManager::LoadSprite: Error line " + text;
 }
 
-ResourceManager& resources() { return ResourceManager::getInstance(); }
+ResourceManager& resources() {
+  return ResourceManager::getInstance();
+}
 
 // The lines as a sprite file holds them: each one ended by CR LF.
 std::string crlf(std::initializer_list<const char*> lines) {
@@ -78,7 +80,7 @@ std::vector<std::string> logMessages() {
 std::vector<std::string> messagesSince(size_t mark) {
   const std::vector<std::string> all = logMessages();
   return std::vector<std::string>(all.begin() + static_cast<long>(std::min(mark, all.size())),
-                                   all.end());
+                                  all.end());
 }
 
 // Caps this process's address space at what it maps now plus the headroom, so that a loader
@@ -125,20 +127,45 @@ int openDescriptors() {
   return count;
 }
 
-// A file the loader must turn down, and the log lines it must write after "Loading Sprite!"
-// and "Opened sprite file!" (none when it fails silently).
+// The same lines with a line feed alone for every CR LF.
+std::string lfOnly(const std::string& bytes) {
+  std::string text;
+  for (size_t i = 0; i < bytes.size(); i++) {
+    if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) {
+      text += bytes[i];
+    }
+  }
+  return text;
+}
+
+// A file the loader must turn down, the log lines it must write after "Loading Sprite!" and
+// "Opened sprite file!", and, where it writes none, why it tells the player it failed.
 struct BadFile {
   const char* name;
   std::string bytes;
   std::vector<std::string> log;
+  std::string quietFailure = "";
 };
+
+// What getLoadFailure says: the line and the reason of the log's error line.
+std::string failureOf(const BadFile& bad) {
+  if (bad.log.empty()) {
+    return bad.quietFailure;
+  }
+  const std::string prefix = loaderError("");
+  const std::string& line = bad.log.back();
+  const size_t dot = line.find(". ", prefix.size());
+  return "line " + line.substr(prefix.size(), dot - prefix.size()) + ": " + line.substr(dot + 2);
+}
 
 std::vector<BadFile> badFiles() {
   const std::string header = crlf({"frames 1", "width 3", "height 2", "color green"});
   return {
       {"an empty file", "", {loaderError("1. Tag did not match")}},
       {"binary bytes",
-       std::string("\x7f" "ELF\x02\x01\x01\0\0\0\xff\xfe\r\n\x01\x02", 16),
+       std::string("\x7f"
+                   "ELF\x02\x01\x01\0\0\0\xff\xfe\r\n\x01\x02",
+                   16),
        {loaderError("1. Tag did not match")}},
       {"a misspelt frames tag",
        crlf({"frame 1", "width 3", "height 2", "color green", "abc", "def", "end"}),
@@ -152,13 +179,31 @@ std::vector<BadFile> badFiles() {
       {"colour spelt the long way",
        crlf({"frames 1", "width 3", "height 2", "colour green", "abc", "def", "end"}),
        {loaderError("4. Tag did not match")}},
-      {"no frames", crlf({"frames 0", "width 3", "height 2", "color green"}), {}},
-      {"a frame count without digits", crlf({"frames many", "width 3", "height 2"}), {}},
-      {"no width", crlf({"frames 1", "width 0", "height 2", "color green"}), {}},
-      {"a negative height", crlf({"frames 1", "width 3", "height -5", "color green"}), {}},
-      {"a row one too long", header + crlf({"abcd", "def", "end"}),
+      {"no frames",
+       crlf({"frames 0", "width 3", "height 2", "color green"}),
+       {},
+       "line 1: Frames 0, expected at least 1"},
+      {"a frame count without digits",
+       crlf({"frames many", "width 3", "height 2"}),
+       {},
+       "line 1: Frames 0, expected at least 1"},
+      {"no width",
+       crlf({"frames 1", "width 0", "height 2", "color green"}),
+       {},
+       "line 2: Width 0, expected at least 1"},
+      {"a negative height",
+       crlf({"frames 1", "width 3", "height -5", "color green"}),
+       {},
+       "line 3: Height -5, expected at least 1"},
+      {"a height of minus one",
+       crlf({"frames 1", "width 3", "height -1", "color green"}),
+       {},
+       "line 3: Height -1, expected at least 1"},
+      {"a row one too long",
+       header + crlf({"abcd", "def", "end"}),
        {loaderError("5. Line width 4, expected 3")}},
-      {"a second row one too short", header + crlf({"abc", "de", "end"}),
+      {"a second row one too short",
+       header + crlf({"abc", "de", "end"}),
        {loaderError("6. Line width 2, expected 3")}},
       {"a short row in the second frame",
        crlf({"frames 2", "width 3", "height 2", "color green", "abc", "def", "end", "ghi", "jk",
@@ -167,16 +212,33 @@ std::vector<BadFile> badFiles() {
       {"a fourth row where the end line belongs",
        crlf({"frames 1", "width 3", "height 3", "color green", "abc", "def", "ghi", "jkl", "end"}),
        {loaderError("8. Line height at least 4, expected 3")}},
-      {"an end line in capitals", header + crlf({"abc", "def", "END"}),
+      {"an end line in capitals",
+       header + crlf({"abc", "def", "END"}),
        {loaderError("7. Line height at least 3, expected 2")}},
-      {"an end line cut short", header + crlf({"abc", "def", "en"}),
+      {"an end line cut short",
+       header + crlf({"abc", "def", "en"}),
        {loaderError("7. Line height at least 3, expected 2")}},
-      {"rows but no end line", header + crlf({"abc", "def"}),
+      {"rows but no end line",
+       header + crlf({"abc", "def"}),
        {loaderError("7. Line height at least 3, expected 2")}},
-      {"line feeds without carriage returns",
-       "frames 1\nwidth 3\nheight 2\ncolor green\nabc\ndef\nend\n",
-       {loaderError("5. Line width 2, expected 3")}},
+      // Without its carriage return a line feed ends the row, so the last character of a row
+      // one too long is no longer taken for the CR and dropped.
+      {"a row one too long with a line feed alone",
+       "frames 1\nwidth 3\nheight 2\ncolor green\nabcd\ndef\nend\n",
+       {loaderError("5. Line width 4, expected 3")}},
+      {"a row one too short with a line feed alone",
+       "frames 1\nwidth 3\nheight 2\ncolor green\nabc\nde\nend\n",
+       {loaderError("6. Line width 2, expected 3")}},
+      // A row is read no further than one character past its width and its line end, so the
+      // rest of a longer one is never looked at: it counts as one character too long.
+      {"a row far too long",
+       header + crlf({"abcdefghijklmnopqrstuvwxyz", "def", "end"}),
+       {loaderError("5. Line width 4, expected 3")}},
       {"nothing after the colour line", header, {loaderError("5. Line width -1, expected 3")}},
+      // Such a sprite was kept with no frame at all, and drew nothing.
+      {"nothing after the colour line, not even a line feed",
+       crlf({"frames 4", "width 3", "height 2"}) + "color green",
+       {loaderError("5. Line width -1, expected 3")}},
       {"a file cut off inside a row", header + "ab", {loaderError("5. Line width 1, expected 3")}},
       // A row read at the end of the file used to keep the text of the line before it, so the
       // file's last line, when it had no line feed, stood in for the rows and the end line
@@ -184,7 +246,8 @@ std::vector<BadFile> badFiles() {
       {"a last row without a line feed that reads like an end line",
        crlf({"frames 1", "width 3", "height 1", "color green"}) + "end\r",
        {loaderError("6. Line height at least 2, expected 1")}},
-      {"a first row without a line feed and no second row", header + "abc\r",
+      {"a first row without a line feed and no second row",
+       header + "abc\r",
        {loaderError("6. Line width -1, expected 3")}},
       {"a whole frame on its last row without a line feed",
        crlf({"frames 1", "width 2", "height 2", "color green"}) + "end",
@@ -218,26 +281,51 @@ std::vector<GoodFile> goodFiles() {
       {"two frames exactly as declared",
        crlf({"frames 2", "width 3", "height 2", "color green", "abc", "def", "end", "ghi", "jkl",
              "end"}),
-       3, 2, {"abcdef", "ghijkl"}},
+       3,
+       2,
+       {"abcdef", "ghijkl"}},
       {"header numbers with trailing words and blanks",
        crlf({"frames 1 frame", "width  +3", "height 2 rows", "color green", "abc", "def",
              "end of the frame"}),
-       3, 2, {"abcdef"}},
-      {"blanks and punctuation in rows", crlf({"frames 1", "width 3", "height 1", "color red",
-                                                " #.", "end"}),
-       3, 1, {" #."}},
+       3,
+       2,
+       {"abcdef"}},
+      {"blanks and punctuation in rows",
+       crlf({"frames 1", "width 3", "height 1", "color red", " #.", "end"}),
+       3,
+       1,
+       {" #."}},
       {"the last end line without a line feed",
        crlf({"frames 2", "width 2", "height 1", "color green", "ab", "end", "cd"}) + "end\r",
-       2, 1, {"ab", "cd"}},
+       2,
+       1,
+       {"ab", "cd"}},
       // Reading stops at the end of the file, and the frames read so far make the sprite.
       {"three declared, one held, no line feed at the end",
        crlf({"frames 3", "width 3", "height 2", "color green", "abc", "def"}) + "end",
-       3, 2, {"abcdef"}},
+       3,
+       2,
+       {"abcdef"}},
       {"two thousand million declared, one held, no line feed at the end",
        crlf({"frames 2000000000", "width 3", "height 2", "color green", "abc", "def"}) + "end\r",
-       3, 2, {"abcdef"}},
-      {"nothing after the colour line, not even a line feed",
-       crlf({"frames 4", "width 3", "height 2"}) + "color green", 3, 2, {}},
+       3,
+       2,
+       {"abcdef"}},
+      {"line feeds without carriage returns",
+       "frames 2\nwidth 3\nheight 2\ncolor green\nabc\ndef\nend\nghi\njkl\nend\n",
+       3,
+       2,
+       {"abcdef", "ghijkl"}},
+      {"CR LF and line feeds mixed",
+       "frames 1\r\nwidth 3\nheight 2\r\ncolor green\nabc\r\ndef\nend\r\n",
+       3,
+       2,
+       {"abcdef"}},
+      {"a row holding a carriage return before its own",
+       crlf({"frames 1", "width 3", "height 1", "color green", "a\rb", "end"}),
+       3,
+       1,
+       {"a\rb"}},
   };
 }
 
@@ -246,8 +334,8 @@ std::vector<GoodFile> goodFiles() {
 TEST(ResourceManager, LoadsASpriteFileAndLogsEachStep) {
   runIsolated([] {
     ASSERT_EQ(LogManager::getInstance().startUp(true), 0);
-    writeFile("hero-spr.txt", crlf({"frames 2", "width 3", "height 2", "color green", "(#)",
-                                    "/ \\", "end", "[#]", "| |", "end"}));
+    writeFile("hero-spr.txt", crlf({"frames 2", "width 3", "height 2", "color green", "(#)", "/ \\",
+                                    "end", "[#]", "| |", "end"}));
     ASSERT_EQ(resources().loadSprite("hero-spr.txt", "hero"), 0);
     Sprite* hero = resources().getSprite("hero");
     ASSERT_NE(hero, nullptr);
@@ -263,7 +351,7 @@ TEST(ResourceManager, LoadsASpriteFileAndLogsEachStep) {
       EXPECT_EQ(frame.getHeight(), 2);
       EXPECT_EQ(frame.getString(), pictures[i]);
     }
-    EXPECT_EQ(logMessages(), (std::vector<std::string>{kLoading, kOpened, kLoaded}));
+    EXPECT_EQ(logMessages(), (std::vector<std::string>{LOADING, OPENED, LOADED}));
   });
 }
 
@@ -274,17 +362,21 @@ TEST(ResourceManager, ColourWordsGiveColourNumbersAndAnythingElseWhite) {
       int color;
     };
     const Case cases[] = {
-        {"color black", 0}, {"color red", 1},     {"color green", 2}, {"color yellow", 3},
-        {"color blue", 4},  {"color magenta", 5}, {"color cyan", 6},  {"color white", 7},
-        {"color purple", 7}, {"color", 7},        {"color ", 7},
+        {"color black", 0},  {"color red", 1},     {"color green", 2}, {"color yellow", 3},
+        {"color blue", 4},   {"color magenta", 5}, {"color cyan", 6},  {"color white", 7},
+        {"color purple", 7}, {"color", 7},         {"color ", 7},
     };
+    // With a line feed alone, the colour word is not to lose its last letter to a missing CR.
     for (const Case& c : cases) {
-      SCOPED_TRACE(c.line);
-      writeFile("paint-spr.txt",
-                crlf({"frames 1", "width 1", "height 1", c.line, "#", "end"}));
-      ASSERT_EQ(resources().loadSprite("paint-spr.txt", c.line), 0);
-      ASSERT_NE(resources().getSprite(c.line), nullptr);
-      EXPECT_EQ(resources().getSprite(c.line)->getColor(), c.color);
+      const std::string file = crlf({"frames 1", "width 1", "height 1", c.line, "#", "end"});
+      for (const std::string& bytes : {file, lfOnly(file)}) {
+        SCOPED_TRACE(std::string(c.line) + (bytes == file ? "" : ", line feeds alone"));
+        writeFile("paint-spr.txt", bytes);
+        ASSERT_EQ(resources().loadSprite("paint-spr.txt", c.line), 0);
+        ASSERT_NE(resources().getSprite(c.line), nullptr);
+        EXPECT_EQ(resources().getSprite(c.line)->getColor(), c.color);
+        ASSERT_EQ(resources().unloadSprite(c.line), 0);
+      }
     }
   });
 }
@@ -295,54 +387,103 @@ TEST(ResourceManager, KeepsTheFramesAFileHolds) {
         ASSERT_EQ(LogManager::getInstance().startUp(true), 0);
         capAddressSpace(256);
         for (const GoodFile& good : goodFiles()) {
-          SCOPED_TRACE(good.name);
-          writeFile("good-spr.txt", good.bytes);
-          const size_t mark = logMessages().size();
-          ASSERT_EQ(resources().loadSprite("good-spr.txt", good.name), 0);
-          EXPECT_EQ(messagesSince(mark), (std::vector<std::string>{kLoading, kOpened, kLoaded}));
-          Sprite* sprite = resources().getSprite(good.name);
-          ASSERT_NE(sprite, nullptr);
-          EXPECT_EQ(sprite->getWidth(), good.width);
-          EXPECT_EQ(sprite->getHeight(), good.height);
-          ASSERT_EQ(sprite->getFrameCount(), static_cast<int>(good.frames.size()));
-          for (size_t i = 0; i < good.frames.size(); i++) {
-            const Frame frame = sprite->getFrame(static_cast<int>(i));
-            EXPECT_EQ(frame.getWidth(), good.width);
-            EXPECT_EQ(frame.getHeight(), good.height);
-            EXPECT_EQ(frame.getString(), good.frames[i]);
+          for (const std::string& bytes : {good.bytes, lfOnly(good.bytes)}) {
+            SCOPED_TRACE(std::string(good.name) +
+                         (bytes == good.bytes ? "" : ", line feeds alone"));
+            writeFile("good-spr.txt", bytes);
+            const size_t mark = logMessages().size();
+            ASSERT_EQ(resources().loadSprite("good-spr.txt", good.name), 0);
+            EXPECT_EQ(messagesSince(mark), (std::vector<std::string>{LOADING, OPENED, LOADED}));
+            EXPECT_EQ(resources().getLoadFailure(), "");
+            Sprite* sprite = resources().getSprite(good.name);
+            ASSERT_NE(sprite, nullptr);
+            EXPECT_EQ(sprite->getWidth(), good.width);
+            EXPECT_EQ(sprite->getHeight(), good.height);
+            ASSERT_EQ(sprite->getFrameCount(), static_cast<int>(good.frames.size()));
+            for (size_t i = 0; i < good.frames.size(); i++) {
+              const Frame frame = sprite->getFrame(static_cast<int>(i));
+              EXPECT_EQ(frame.getWidth(), good.width);
+              EXPECT_EQ(frame.getHeight(), good.height);
+              EXPECT_EQ(frame.getString(), good.frames[i]);
+            }
+            ASSERT_EQ(resources().unloadSprite(good.name), 0);
           }
         }
       },
       30);
 }
 
+// Every bad file fails alike with line feeds alone in place of its CR LFs.
 TEST(ResourceManager, TurnsDownBadFilesWithTheFailingLineAndKeepsWhatItHeld) {
   runIsolated(
       [] {
         ASSERT_EQ(LogManager::getInstance().startUp(true), 0);
-        writeFile("keeper-spr.txt", crlf({"frames 1", "width 1", "height 1", "color red", "k",
-                                          "end"}));
+        writeFile("keeper-spr.txt",
+                  crlf({"frames 1", "width 1", "height 1", "color red", "k", "end"}));
         ASSERT_EQ(resources().loadSprite("keeper-spr.txt", "keeper"), 0);
+        EXPECT_EQ(resources().getLoadFailure(), "");
         Sprite* keeper = resources().getSprite("keeper");
         // Counts the files declare are not to be trusted: the loader gets no more memory
         // than a real sprite needs.
         capAddressSpace(256);
         for (const BadFile& bad : badFiles()) {
-          SCOPED_TRACE(bad.name);
-          writeFile("bad-spr.txt", bad.bytes);
-          const size_t mark = logMessages().size();
-          EXPECT_EQ(resources().loadSprite("bad-spr.txt", "bad"), -1);
-          std::vector<std::string> expected{kLoading, kOpened};
-          expected.insert(expected.end(), bad.log.begin(), bad.log.end());
-          EXPECT_EQ(messagesSince(mark), expected);
-          EXPECT_EQ(resources().getSprite("bad"), nullptr);
-          EXPECT_EQ(resources().getSprite("keeper"), keeper);
+          for (const std::string& bytes : {bad.bytes, lfOnly(bad.bytes)}) {
+            SCOPED_TRACE(std::string(bad.name) + (bytes == bad.bytes ? "" : ", line feeds alone"));
+            writeFile("bad-spr.txt", bytes);
+            const size_t mark = logMessages().size();
+            EXPECT_EQ(resources().loadSprite("bad-spr.txt", "bad"), -1);
+            std::vector<std::string> expected{LOADING, OPENED};
+            expected.insert(expected.end(), bad.log.begin(), bad.log.end());
+            EXPECT_EQ(messagesSince(mark), expected);
+            EXPECT_EQ(resources().getLoadFailure(), failureOf(bad));
+            EXPECT_EQ(resources().getSprite("bad"), nullptr);
+            EXPECT_EQ(resources().getSprite("keeper"), keeper);
+          }
         }
         EXPECT_EQ(resources().unloadSprite("bad"), -1);
         EXPECT_EQ(resources().unloadSprite("keeper"), 0);
         EXPECT_EQ(resources().getSprite("keeper"), nullptr);
       },
       30);
+}
+
+// A one-line file of 100 MB took more than 100 MB to read, and a link to /dev/zero grew until
+// memory ran out: lines are read no further than they can be of use.
+TEST(ResourceManager, LongLinesAndEndlessFilesCostNoMoreThanASprite) {
+  runIsolated(
+      [] {
+        ASSERT_EQ(LogManager::getInstance().startUp(true), 0);
+        const std::string header = crlf({"frames 1", "width 3", "height 2", "color green"});
+        struct Case {
+          const char* name;
+          std::string start;  // then NUL bytes up to 100 MiB, without a line feed
+          std::vector<std::string> log;
+        };
+        const Case cases[] = {
+            {"a frame row", header + "ab", {loaderError("5. Line width 4, expected 3")}},
+            {"the frames line", "frames 1", {loaderError("2. Tag did not match")}},
+            {"the colour line",
+             crlf({"frames 1", "width 3", "height 2"}) + "color green",
+             {loaderError("5. Line width -1, expected 3")}},
+            {"the last end line", header + crlf({"abc", "def"}) + "end", {LOADED}},
+        };
+        capAddressSpace(32);
+        for (const Case& c : cases) {
+          SCOPED_TRACE(c.name);
+          writeFile("long-spr.txt", c.start);
+          ASSERT_EQ(truncate("long-spr.txt", 100L << 20), 0);
+          const size_t mark = logMessages().size();
+          EXPECT_EQ(resources().loadSprite("long-spr.txt", "long"), c.log[0] == LOADED ? 0 : -1);
+          std::vector<std::string> expected{LOADING, OPENED};
+          expected.insert(expected.end(), c.log.begin(), c.log.end());
+          EXPECT_EQ(messagesSince(mark), expected);
+          resources().unloadSprite("long");
+        }
+        ASSERT_EQ(symlink("/dev/zero", "zero-spr.txt"), 0);
+        EXPECT_EQ(resources().loadSprite("zero-spr.txt", "zero"), -1);
+        EXPECT_EQ(resources().getLoadFailure(), "line 1: Tag did not match");
+      },
+      60);
 }
 
 TEST(ResourceManager, FailedLoadsLeaveNoMemoryAndNoOpenFileBehind) {
@@ -383,17 +524,19 @@ TEST(ResourceManager, FilesThatCannotBeOpenedFailAfterOnlyTheFirstLine) {
     struct Case {
       const char* name;
       const char* path;
+      const char* failure;
       bool skip;
     };
-    writeFile("locked-spr.txt", crlf({"frames 1", "width 1", "height 1", "color red", "#",
-                                      "end"}));
+    writeFile("locked-spr.txt", crlf({"frames 1", "width 1", "height 1", "color red", "#", "end"}));
     ASSERT_EQ(chmod("locked-spr.txt", 0), 0);
     const Case cases[] = {
-        {"a missing file", "missing-spr.txt", false},
-        {"a missing folder", "nowhere/missing-spr.txt", false},
-        {"the empty name", "", false},
+        {"a missing file", "missing-spr.txt", "Cannot be opened: No such file or directory", false},
+        {"a missing folder", "nowhere/missing-spr.txt",
+         "Cannot be opened: No such file or directory", false},
+        {"the empty name", "", "Cannot be opened: No such file or directory", false},
         // The superuser reads a file whatever its permissions say.
-        {"an unreadable file", "locked-spr.txt", geteuid() == 0},
+        {"an unreadable file", "locked-spr.txt", "Cannot be opened: Permission denied",
+         geteuid() == 0},
     };
     for (const Case& c : cases) {
       SCOPED_TRACE(c.name);
@@ -402,7 +545,8 @@ TEST(ResourceManager, FilesThatCannotBeOpenedFailAfterOnlyTheFirstLine) {
       }
       const size_t mark = logMessages().size();
       EXPECT_EQ(resources().loadSprite(c.path, "closed"), -1);
-      EXPECT_EQ(messagesSince(mark), std::vector<std::string>{kLoading});
+      EXPECT_EQ(messagesSince(mark), std::vector<std::string>{LOADING});
+      EXPECT_EQ(resources().getLoadFailure(), c.failure);
       EXPECT_EQ(resources().getSprite("closed"), nullptr);
     }
   });
@@ -415,7 +559,8 @@ TEST(ResourceManager, AFolderInPlaceOfAFileFailsOnItsFirstLine) {
     EXPECT_EQ(resources().loadSprite("folder-spr.txt", "folder"), -1);
     // A folder opens like a file but yields no line at all.
     EXPECT_EQ(logMessages(),
-              (std::vector<std::string>{kLoading, kOpened, loaderError("1. Tag did not match")}));
+              (std::vector<std::string>{LOADING, OPENED, loaderError("1. Tag did not match")}));
+    EXPECT_EQ(resources().getLoadFailure(), "line 1: Tag did not match");
     EXPECT_EQ(resources().getSprite("folder"), nullptr);
   });
 }
@@ -460,7 +605,8 @@ TEST(ResourceManager, StopsAtMaxSpritesAndTakesMoreOnceOneIsUnloaded) {
         }
         const size_t mark = logMessages().size();
         EXPECT_EQ(manager.loadSprite("dot-spr.txt", "extra"), -1);
-        EXPECT_EQ(messagesSince(mark), (std::vector<std::string>{kLoading, kLimit}));
+        EXPECT_EQ(messagesSince(mark), (std::vector<std::string>{LOADING, LIMIT}));
+        EXPECT_EQ(manager.getLoadFailure(), "MAX_SPRITE limit reached!");
         EXPECT_EQ(manager.getSprite("extra"), nullptr);
         EXPECT_NE(manager.getSprite("dot0"), nullptr);
         EXPECT_NE(manager.getSprite("dot" + std::to_string(MAX_SPRITE - 1)), nullptr);

@@ -19,6 +19,7 @@
 #include "gameplay/Hero.h"
 #include "gameplay/LevelHandler.h"
 #include "gameplay/Star.h"
+#include "tests/support/BossFights.h"
 #include "tests/support/Probe.h"
 #include "tests/support/Scenario.h"
 #include "tests/support/Watching.h"
@@ -406,10 +407,7 @@ TEST(FinalBossExplosion, ShowersItsColumnWithStarsThenWinsTheGame) {
     EXPECT_EQ(random(), draws.next()) << "a draw more or less";
     EXPECT_EQ(countOf("BossExplosion"), 0);
     EXPECT_EQ(logCount("LevelChange::LevelChange(): New levelchange!\n"), 1);
-    const std::vector<Object*> screens = objectsOf("LevelChange");
-    ASSERT_EQ(screens.size(), 1u);
-    ASSERT_NE(screens[0]->getSprite(), nullptr);
-    EXPECT_EQ(screens[0]->getSprite()->getLabel(), "youwin");
+    expectOneScreen("youwin");
     for (int frame = 0; frame < 100 && countOf("LevelChange") > 0; frame++) {
       runFrames(1);
     }
@@ -465,10 +463,7 @@ TEST(BossFinal, WhateverTouchesItIsDestroyed) {
       startGame(5);
       loadGameSprites();
       BossFinal* boss = new BossFinal;  // at (71, 13), covering columns 67 to 75, rows 10 to 16
-      const std::string type = c.type;
-      Object* other = type == "Character"       ? static_cast<Object*>(new Character())
-                      : type == "EvilCharacter" ? static_cast<Object*>(new EvilCharacter(0, true))
-                                                : thingAt(type, Position(0, 0));
+      Object* other = toucherOf(c.type);
       other->setPosition(Position(66, 12));
       for (int touch = 0; touch < c.touches; touch++) {
         world().moveObject(other, Position(67, 12));
@@ -481,10 +476,7 @@ TEST(BossFinal, WhateverTouchesItIsDestroyed) {
       EXPECT_EQ(countOf("LevelChange"), c.gameOver ? 1 : 0) << c.type;
       EXPECT_EQ(logCount("LevelChange::LevelChange(): New levelchange!\n"), c.gameOver ? 1 : 0);
       if (c.gameOver) {
-        const std::vector<Object*> screens = objectsOf("LevelChange");
-        ASSERT_EQ(screens.size(), 1u);
-        ASSERT_NE(screens[0]->getSprite(), nullptr);
-        EXPECT_EQ(screens[0]->getSprite()->getLabel(), "gameover");
+        expectOneScreen("gameover");
       }
     });
   }
@@ -501,10 +493,7 @@ TEST(BossFinal, HeroWalkingIntoItIsGoneAndTheGameIsOver) {
     runFrames(1);
     EXPECT_EQ(countOf("Hero"), 0);
     EXPECT_EQ(countOf("Star"), 0);
-    const std::vector<Object*> screens = objectsOf("LevelChange");
-    ASSERT_EQ(screens.size(), 1u);
-    ASSERT_NE(screens[0]->getSprite(), nullptr);
-    EXPECT_EQ(screens[0]->getSprite()->getLabel(), "gameover");
+    expectOneScreen("gameover");
   });
 }
 

@@ -17,6 +17,7 @@
 #include "gameplay/EvilCharacter.h"
 #include "gameplay/Hero.h"
 #include "gameplay/LevelHandler.h"
+#include "tests/support/BossFights.h"
 #include "tests/support/Probe.h"
 #include "tests/support/Scenario.h"
 #include "tests/support/Watching.h"
@@ -261,10 +262,7 @@ TEST(BossExplosion, ThrowsStarsEveryTwentyStepsThenOpensTheScreenForLevelSeven) 
       EXPECT_EQ(inWorld(explosion), step < 90);
     }
     EXPECT_EQ(logCount("LevelChange::LevelChange(): New levelchange!\n"), 1);
-    const std::vector<Object*> screens = objectsOf("LevelChange");
-    ASSERT_EQ(screens.size(), 1u);
-    ASSERT_NE(screens[0]->getSprite(), nullptr);
-    EXPECT_EQ(screens[0]->getSprite()->getLabel(), "goodjob");
+    expectOneScreen("goodjob");
 
     // When the screen has played, the level handler is asked for level 7.
     for (int frame = 0; frame < 100 && countOf("LevelChange") > 0; frame++) {
@@ -325,10 +323,7 @@ TEST(BossSkull, WhateverTouchesItIsDestroyed) {
       startGame(4);
       loadGameSprites();
       BossSkull* skull = new BossSkull;  // at (65, 11), covering columns 61 to 69, rows 8 to 14
-      const std::string type = c.type;
-      Object* other = type == "Character"       ? static_cast<Object*>(new Character())
-                      : type == "EvilCharacter" ? static_cast<Object*>(new EvilCharacter(0, true))
-                                                : thingAt(type, Position(0, 0));
+      Object* other = toucherOf(c.type);
       other->setPosition(c.skullMoves ? Position(65, 15) : Position(59, 11));
       for (int touch = 0; touch < c.touches; touch++) {
         if (c.skullMoves) {
@@ -345,10 +340,7 @@ TEST(BossSkull, WhateverTouchesItIsDestroyed) {
       EXPECT_EQ(countOf("LevelChange"), c.gameOver ? 1 : 0) << c.type;
       EXPECT_EQ(logCount("LevelChange::LevelChange(): New levelchange!\n"), c.gameOver ? 1 : 0);
       if (c.gameOver) {
-        const std::vector<Object*> screens = objectsOf("LevelChange");
-        ASSERT_EQ(screens.size(), 1u);
-        ASSERT_NE(screens[0]->getSprite(), nullptr);
-        EXPECT_EQ(screens[0]->getSprite()->getLabel(), "gameover");
+        expectOneScreen("gameover");
       }
     });
   }
@@ -365,10 +357,7 @@ TEST(BossSkull, HeroWalkingIntoItIsGoneAndTheGameIsOver) {
     runFrames(1);
     EXPECT_EQ(countOf("Hero"), 0);
     EXPECT_EQ(countOf("Star"), 0);
-    const std::vector<Object*> screens = objectsOf("LevelChange");
-    ASSERT_EQ(screens.size(), 1u);
-    ASSERT_NE(screens[0]->getSprite(), nullptr);
-    EXPECT_EQ(screens[0]->getSprite()->getLabel(), "gameover");
+    expectOneScreen("gameover");
   });
 }
 

@@ -79,29 +79,49 @@ TEST(Character, ConstructorsDrawColumnThenRowThenLetter) {
 }
 
 TEST(Character, TakenStartCellRedrawsTheColumnOnTheSameRow) {
-  runScenario([](Terminal&) {
+  struct Case {
+    int wallWidth;  // columns walled off from column 2 on the letter's row
+    int redrawnAtLeast;
+    int pastTheRowAtLeast;  // seeds that take more draws than the row has columns
+  };
+  // With one free column the search often draws more columns than the row has, and still keeps
+  // to the row.
+  const Case cases[] = {{49, 10, 0}, {START_COLUMNS - 1, 25, 5}};
+  runScenario([&](Terminal&) {
     startGame();
-    // Columns 2 to 50 of the letter's row are walled off; the wall follows the row each seed.
-    Probe* wall = block(0, 0, 49, 1);
-    int redrawn = 0;
-    for (unsigned seed = 1; seed <= 30; seed++) {
-      srandom(seed);
-      long column = nextColumn();
-      const long row = nextRow();
-      const bool firstTaken = column <= 50;
-      while (column <= 50) {
-        column = nextColumn();
+    for (const Case& c : cases) {
+      const long lastTaken = 2 + c.wallWidth - 1;
+      Probe* wall = block(0, 0, c.wallWidth, 1);
+      int redrawn = 0;
+      int pastTheRow = 0;
+      for (unsigned seed = 1; seed <= 30; seed++) {
+        srandom(seed);
+        long column = nextColumn();
+        const long row = nextRow();
+        int draws = 1;
+        while (column <= lastTaken) {
+          column = nextColumn();
+          draws++;
+        }
+        const long drawnLetter = random() % 26;
+        wall->setPosition(Position(2, static_cast<int>(row)));
+        srandom(seed);
+        Character* letter = new Character();
+        const std::string where = "wall " + std::to_string(c.wallWidth) + " seed " +
+                                  std::to_string(seed) + " draws " + std::to_string(draws);
+        EXPECT_EQ(letter->getPosition().getX(), column) << where;
+        EXPECT_EQ(letter->getPosition().getY(), row) << where;
+        EXPECT_EQ(letter->getChar(), 'A' + drawnLetter) << where;
+        world().markForDelete(letter);
+        redrawn += draws > 1 ? 1 : 0;
+        pastTheRow += draws > START_COLUMNS ? 1 : 0;
       }
-      const long drawnLetter = random() % 26;
-      wall->setPosition(Position(2, static_cast<int>(row)));
-      srandom(seed);
-      Character* letter = new Character();
-      EXPECT_EQ(letter->getPosition().getX(), column) << "seed " << seed;
-      EXPECT_EQ(letter->getPosition().getY(), row) << "seed " << seed;
-      EXPECT_EQ(letter->getChar(), 'A' + drawnLetter) << "seed " << seed;
-      redrawn += firstTaken ? 1 : 0;
+      // The seeds really did start inside the wall, and past the row's width.
+      EXPECT_GE(redrawn, c.redrawnAtLeast) << "wall " << c.wallWidth;
+      EXPECT_GE(pastTheRow, c.pastTheRowAtLeast) << "wall " << c.wallWidth;
+      world().markForDelete(wall);
+      runFrames(1);
     }
-    EXPECT_GT(redrawn, 10);  // the seeds really did start inside the wall
   });
 }
 
@@ -228,6 +248,8 @@ TEST(Character, LeavesTheWorldOnlyOverTheLeftEdge) {
       {"right", Position(80, 10), Position(81, 10), false},
       {"top", Position(10, 0), Position(10, -1), false},
       {"bottom", Position(10, 24), Position(10, 25), false},
+      {"top at column 0", Position(0, 0), Position(0, -1), false},
+      {"bottom at column 0", Position(0, 24), Position(0, 25), false},
   };
   runScenario([&](Terminal&) {
     startGame();

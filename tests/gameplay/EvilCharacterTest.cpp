@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <set>
 #include <string>
 #include <utility>
@@ -224,6 +225,14 @@ TEST(EvilCharacter, BouncesBackInsideEachEdge) {
       {"top left", Position(0, 0), Position(-1, -1), -0.4f, -0.3f, Position(1, 1), 0.4f, 0.3f},
       {"bottom right", Position(80, 24), Position(81, 25), 0.4f, 0.3f, Position(77, 21), -0.4f,
        -0.3f},
+      // Over the top or bottom near a side: only columns beyond 78 are turned back as well.
+      {"top at column 0", Position(0, 0), Position(0, -1), 0.2f, -0.5f, Position(0, 1), 0.2f, 0.5f},
+      {"top at column 79", Position(79, 0), Position(79, -1), 0.2f, -0.5f, Position(77, 1), -0.2f,
+       0.5f},
+      {"bottom at column 78", Position(78, 24), Position(78, 25), 0.2f, 0.5f, Position(78, 21),
+       0.2f, -0.5f},
+      {"bottom at column 80", Position(80, 24), Position(80, 25), 0.2f, 0.5f, Position(77, 21),
+       -0.2f, -0.5f},
   };
   runScenario([&](Terminal&) {
     startGame();
@@ -238,7 +247,8 @@ TEST(EvilCharacter, BouncesBackInsideEachEdge) {
       letter->setYVelocity(0);
     }
     runFrames(1);
-    EXPECT_EQ(world().getAllObjects().getCount(), 6);  // bouncing letters stay in the world
+    // Bouncing letters stay in the world.
+    EXPECT_EQ(world().getAllObjects().getCount(), static_cast<int>(std::size(cases)));
   });
 }
 

@@ -89,6 +89,7 @@ TEST(Hero, ArrowKeysMoveWithinTheBounds) {
       {1, 10, VTERM_KEY_LEFT, 1, 10},    {78, 10, VTERM_KEY_RIGHT, 78, 10},
       {10, 4, VTERM_KEY_UP, 10, 4},      {10, 22, VTERM_KEY_DOWN, 10, 22},
       {2, 5, VTERM_KEY_LEFT, 1, 5},      {77, 21, VTERM_KEY_RIGHT, 78, 21},
+      {10, 5, VTERM_KEY_UP, 10, 4},      {10, 21, VTERM_KEY_DOWN, 10, 22},
   };
   runScenario([&](Terminal& terminal) {
     startGame(3);

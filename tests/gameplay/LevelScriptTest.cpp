@@ -211,15 +211,17 @@ TEST(LevelScripts, HostileStandingLettersAreNeverA) {
     graph->setLevel(10);
     const ObjectList built = graph->allObjects();
     graph->setLevel(1);
-    int standing = 0;
+    std::string standing;
     for (ObjectListIterator walk = built.createIterator(); !walk.isDone(); walk.next()) {
       Object* object = walk.currentObject();
       if (object->getType() == "EvilCharacter" && object->getXVelocity() == 0 &&
           object->getYVelocity() == 0) {
-        standing++;
-        EXPECT_NE(static_cast<EvilCharacter*>(object)->getChar(), 'A');
+        standing += static_cast<EvilCharacter*>(object)->getChar();
       }
     }
-    EXPECT_EQ(standing, 20);
+    // They are the first numbers level 10 draws: a letter B to Z, then the column and the row
+    // of that letter's start, twenty times.
+    EXPECT_EQ(standing, "HXOGMZRGJZOHXLIKGXRJ");
+    EXPECT_EQ(standing.find('A'), std::string::npos);
   });
 }

@@ -117,7 +117,7 @@ TEST(Soak, RandomInputThroughEveryLevelLeavesNoTrace) {
 
         // Memory flat: a later round of every level holds no more than the first did.
         ASSERT_FALSE(heapAtStart.empty());
-        EXPECT_LE(heapAtStart.back(), heapAtStart.front() + 256 * 1024)
+        EXPECT_LE(heapAtStart.back(), heapAtStart.front() + size_t{256} * 1024)
             << "heap at the start screen grew from " << heapAtStart.front() << " to "
             << heapAtStart.back() << " bytes";
         terminal.sync();

@@ -118,7 +118,7 @@ void Terminal::drain() {
   }
 }
 
-void Terminal::sync() {
+std::string Terminal::sync() {
   // A marker written behind everything curses has written: once it comes out of the master,
   // so has all that went before it.
   char marker[64];
@@ -140,11 +140,68 @@ void Terminal::sync() {
     std::fprintf(stderr, "Terminal::sync: no marker after 10 s\n");
     std::abort();
   }
-  const std::string ready = received.substr(0, at);
+  std::string ready = received.substr(0, at);
   received.erase(0, at + std::strlen(marker));
   guard.unlock();
-  vterm_input_write(vt, ready.data(), ready.size());
+  feed(ready);
+  return ready;
+}
+
+void Terminal::feed(const std::string& bytes) {
+  vterm_input_write(vt, bytes.data(), bytes.size());
   vterm_screen_flush_damage(screen);
+}
+
+pid_t Terminal::spawn(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& directory) {
+  // Built before the fork: the child of a threaded process may only call what is safe in a
+  // signal handler until it execs.
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& argument : arguments) {
+    argv.push_back(const_cast<char*>(argument.c_str()));
+  }
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setsid();
+    ioctl(slave, TIOCSCTTY, 0);
+    dup2(slave, STDIN_FILENO);
+    dup2(slave, STDOUT_FILENO);
+    dup2(slave, STDERR_FILENO);
+    close(master);
+    if (chdir(directory.c_str()) != 0) {
+      _exit(126);
+    }
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+bool Terminal::waitForScreen(const std::vector<std::string>& texts, int timeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    std::string arrivedBytes;
+    {
+      std::unique_lock<std::mutex> guard(lock);
+      arrivedBytes.swap(received);
+    }
+    feed(arrivedBytes);
+    const std::string shown = dump();
+    bool all = true;
+    for (const std::string& text : texts) {
+      all = all && shown.find(text) != std::string::npos;
+    }
+    if (all) {
+      return true;
+    }
+    std::unique_lock<std::mutex> guard(lock);
+    if (std::chrono::steady_clock::now() > deadline) {
+      return false;
+    }
+    arrived.wait_for(guard, std::chrono::milliseconds(5), [this] { return !received.empty(); });
+  }
 }
 
 Terminal::Cell Terminal::cell(int x, int y) {
@@ -166,6 +223,17 @@ Terminal::Cell Terminal::cell(int x, int y) {
   result.reverse = raw.attrs.reverse != 0;
   result.underline = raw.attrs.underline != 0;
   return result;
+}
+
+std::vector<Terminal::Cell> Terminal::cells() {
+  std::vector<Cell> all;
+  all.reserve(static_cast<size_t>(cols) * static_cast<size_t>(rows));
+  for (int y = 0; y < rows; y++) {
+    for (int x = 0; x < cols; x++) {
+      all.push_back(cell(x, y));
+    }
+  }
+  return all;
 }
 
 std::string Terminal::row(int y) {

@@ -1,17 +1,22 @@
 #ifndef TESTS_SUPPORT_TERMINAL_H
 #define TESTS_SUPPORT_TERMINAL_H
 
+#include <sys/types.h>
+
 #include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <vterm.h>
 
-// A pseudo-terminal of a fixed size whose slave side becomes this process's terminal (standard
-// input and output), read back through a real terminal emulator. Curses runs on the slave for
-// real; the test reads the screen cell by cell and types keys into the master exactly as a
-// terminal sends them. One per process: curses and the managers live for the process.
+// A pseudo-terminal of a fixed size, read back through a real terminal emulator. Its slave side
+// either becomes this process's terminal (standard input and output: attach), so that curses
+// runs on it for real, or the terminal of a program started on it (spawn). Tests read the screen
+// cell by cell and type keys into the master exactly as a terminal sends them; the benchmarks
+// also look at every byte written. One attached per process: curses and the managers live for
+// the process.
 class Terminal {
  public:
   struct Cell {
@@ -21,6 +26,12 @@ class Terminal {
     bool reverse = false;
     bool underline = false;
     int background = -1;  // the background colour index, -1 for the terminal's default
+    bool operator==(const Cell& other) const {
+      return ch == other.ch && color == other.color && bold == other.bold &&
+             reverse == other.reverse && underline == other.underline &&
+             background == other.background;
+    }
+    bool operator!=(const Cell& other) const { return !(*this == other); }
   };
 
   Terminal(int columns = 80, int rows = 24);
@@ -31,13 +42,25 @@ class Terminal {
   // Makes the slave side standard input and output; curses started afterwards draws here.
   void attach();
 
-  // Brings the emulator up to date with everything written to the terminal so far.
-  void sync();
+  // Starts the program in `directory` with the terminal as its controlling terminal, standard
+  // input, output and error; returns its process id, or -1. The caller ends it.
+  pid_t spawn(const std::string& program, const std::vector<std::string>& arguments,
+              const std::string& directory);
+
+  // Brings the emulator up to date with everything this process wrote to the terminal so far,
+  // and returns those bytes: everything written since the previous sync (nothing while the
+  // output is thrown away). For a spawned program, use waitForScreen instead.
+  std::string sync();
+  // Feeds the emulator what has arrived until the screen shows every one of the texts, at most
+  // for `timeoutMs` milliseconds; returns whether it did.
+  bool waitForScreen(const std::vector<std::string>& texts, int timeoutMs);
   // One row as text, after sync().
   std::string row(int y);
   // The whole screen, rows joined by newlines, for failure messages.
   std::string dump();
   Cell cell(int x, int y);
+  // Every cell, row by row from the top left.
+  std::vector<Cell> cells();
   // Whether the program has switched to the alternate screen and hidden the cursor.
   bool cursorVisible();
   bool altScreen();
@@ -68,6 +91,8 @@ class Terminal {
   static int settermprop(VTermProp prop, VTermValue* value, void* user);
   void drain();
   void flushTyped();
+  // Hands bytes read from the master to the emulator.
+  void feed(const std::string& bytes);
 
   int cols;
   int rows;

@@ -90,6 +90,30 @@ void Tmux::sendKeys(const std::vector<std::string>& keys) {
   tmux(arguments);
 }
 
+void Tmux::paste(const std::string& text) {
+  char name[] = "/tmp/wordcatch-paste-XXXXXX";
+  const int fd = mkstemp(name);
+  if (fd < 0) {
+    std::perror("mkstemp");
+    std::abort();
+  }
+  const char* bytes = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    const ssize_t done = write(fd, bytes, left);
+    if (done <= 0) {
+      std::perror("write");
+      std::abort();
+    }
+    bytes += done;
+    left -= static_cast<size_t>(done);
+  }
+  close(fd);
+  tmux(
+      {"load-buffer", "-b", "paste", name, ";", "paste-buffer", "-d", "-b", "paste", "-t", "main"});
+  unlink(name);
+}
+
 std::vector<std::string> Tmux::capture(bool escapes, bool history) {
   std::vector<std::string> arguments = {"capture-pane", "-p", "-t", "main"};
   if (escapes) {

@@ -22,6 +22,9 @@ class Tmux {
   void resize(int columns, int rows);
   // Sends keys by tmux key names ("Up", "q", "C-c").
   void sendKeys(const std::vector<std::string>& keys);
+  // Pastes the text into the pane at once, as a terminal pastes a selection (without the
+  // bracketing escapes that a program can ask for).
+  void paste(const std::string& text);
   // The pane's rows; with escapes, colours and attributes are included as escape sequences.
   // With history, the rows that scrolled off the top come first and wrapped lines are joined.
   std::vector<std::string> capture(bool escapes = false, bool history = false);

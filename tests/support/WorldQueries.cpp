@@ -1,5 +1,6 @@
 #include "tests/support/WorldQueries.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/Object.h"
@@ -48,6 +49,7 @@ int logCount(const std::string& text) {
 std::vector<long> drawsFor(unsigned seed, int count) {
   srandom(seed);
   std::vector<long> draws;
+  draws.reserve(static_cast<size_t>(std::max(count, 0)));
   for (int i = 0; i < count; i++) {
     draws.push_back(random());
   }
