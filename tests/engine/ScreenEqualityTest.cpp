@@ -33,21 +33,24 @@ const VTermKey WALK[] = {VTERM_KEY_RIGHT, VTERM_KEY_RIGHT, VTERM_KEY_RIGHT, VTER
                          VTERM_KEY_DOWN,  VTERM_KEY_LEFT,  VTERM_KEY_LEFT,  VTERM_KEY_LEFT,
                          VTERM_KEY_UP,    VTERM_KEY_UP};
 
-// One line per row: the characters, then for every cell its colour and boldness as a player
-// sees them. A blank shows neither (only its background, black in every colour), so the game
-// may send it in whatever colour is in use.
+// One line per row: the characters, then for every cell what a player sees of it besides the
+// character: its colour and boldness, its background, and reverse video or underline. A plain
+// blank shows neither colour nor boldness, only its background, so the game may send it in
+// whatever colour is in use.
 std::string capture(Terminal& terminal) {
   std::string screen;
   for (int y = 0; y < terminal.rowCount(); y++) {
     screen += terminal.row(y) + "\n";
     for (int x = 0; x < terminal.columns(); x++) {
       const Terminal::Cell cell = terminal.cell(x, y);
-      if (cell.ch == ' ') {
-        screen += "  ";
-        continue;
-      }
-      screen += static_cast<char>(cell.color < 0 ? '-' : '0' + cell.color % 10);
-      screen += cell.bold ? 'b' : '.';
+      const bool plain = cell.ch == ' ' && !cell.reverse && !cell.underline;
+      const auto digit = [](int color) {
+        return static_cast<char>(color < 0 ? '-' : '0' + color % 10);
+      };
+      screen += plain ? ' ' : digit(cell.color);
+      screen += plain ? ' ' : (cell.bold ? 'b' : '.');
+      screen += digit(cell.background);
+      screen += cell.reverse ? (cell.underline ? 'x' : 'r') : (cell.underline ? 'u' : '.');
     }
     screen += "\n";
   }
