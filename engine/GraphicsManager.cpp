@@ -427,6 +427,18 @@ int GraphicsManager::drawFrame(Position pos, const Frame& frame, bool centered, 
   return 0;
 }
 
+unsigned int GraphicsManager::firstCharacterAttributes(bool whole) const {
+  for (size_t cell = 0; cell < drawn.size(); cell++) {
+    const unsigned int now = drawn[cell];
+    if ((!whole && now == shown[cell]) || now == blank) {
+      continue;
+    }
+    const unsigned int attributes = now & A_ATTRIBUTES;
+    return isPlainBlank(' ' | attributes) ? attributes : blank & A_ATTRIBUTES;
+  }
+  return blank & A_ATTRIBUTES;
+}
+
 void GraphicsManager::swapBuffers() {
   bool whole = false;
   if (repaintWanted != 0) {
@@ -438,9 +450,11 @@ void GraphicsManager::swapBuffers() {
     std::fill(drawn.begin(), drawn.end(), blank);
     return;
   }
-  // The attributes in use when curses reaches a cell. Each update starts from the board's
-  // blank: curses ends every update in the terminal's own colours, whose blank may not be black.
-  chtype current = blank & A_ATTRIBUTES;
+  // The attributes in use when curses reaches a cell. Curses ends every update in the
+  // terminal's own colours, whose blank may not be black, so each update has to set
+  // attributes before anything goes out: blanks met before the first character take that
+  // character's attributes, so that a moved letter and the blank it left need only one change.
+  chtype current = firstCharacterAttributes(whole);
   for (int y = 0; y < visibleRows; y++) {
     const size_t row = static_cast<size_t>(y) * screenColumns;
     const unsigned int* now = drawn.data() + row;

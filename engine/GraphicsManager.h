@@ -86,6 +86,9 @@ class GraphicsManager : public Manager {
 
   // The curses attributes a colour number is drawn with.
   unsigned int attributesOf(int color) const;
+  // The attributes of the first cell other than a plain blank that goes out in this swap,
+  // when a blank can go out in them too; otherwise the cleared cell's.
+  unsigned int firstCharacterAttributes(bool whole) const;
   // Writes the characters to the back buffer's cells from `first` up to `end` of the row, all
   // within the screen.
   void put(int y, int first, int end, const char* text, unsigned int attributes);
