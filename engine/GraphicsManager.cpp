@@ -433,8 +433,7 @@ unsigned int GraphicsManager::firstCharacterAttributes(bool whole) const {
     if ((!whole && now == shown[cell]) || now == blank) {
       continue;
     }
-    const unsigned int attributes = now & A_ATTRIBUTES;
-    return isPlainBlank(' ' | attributes) ? attributes : blank & A_ATTRIBUTES;
+    return now & A_ATTRIBUTES;
   }
   return blank & A_ATTRIBUTES;
 }
@@ -453,7 +452,8 @@ void GraphicsManager::swapBuffers() {
   // The attributes in use when curses reaches a cell. Curses ends every update in the
   // terminal's own colours, whose blank may not be black, so each update has to set
   // attributes before anything goes out: blanks met before the first character take that
-  // character's attributes, so that a moved letter and the blank it left need only one change.
+  // character's attributes (where a blank in them still shows black), so that a moved letter
+  // and the blank it left need only one change.
   chtype current = firstCharacterAttributes(whole);
   for (int y = 0; y < visibleRows; y++) {
     const size_t row = static_cast<size_t>(y) * screenColumns;

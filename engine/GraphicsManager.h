@@ -86,8 +86,8 @@ class GraphicsManager : public Manager {
 
   // The curses attributes a colour number is drawn with.
   unsigned int attributesOf(int color) const;
-  // The attributes of the first cell other than a plain blank that goes out in this swap,
-  // when a blank can go out in them too; otherwise the cleared cell's.
+  // The attributes of the first cell, other than a plain blank, that goes out in this swap
+  // (every cell goes out when `whole`), or the cleared cell's when none does.
   unsigned int firstCharacterAttributes(bool whole) const;
   // Writes the characters to the back buffer's cells from `first` up to `end` of the row, all
   // within the screen.

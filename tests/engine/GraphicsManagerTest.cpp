@@ -259,6 +259,25 @@ TEST(GraphicsManager, OneChangedCellIsAllThatIsSent) {
   });
 }
 
+// Blanks that go out before an update's first character take its attributes, but only where
+// a blank in them still shows the board's black: not before a character in the terminal's own
+// colours (colour 0), whose background may be any colour.
+TEST(GraphicsManager, RubbedOutCellsStayBlackBeforeACharacterInTheTerminalsColours) {
+  runScenario([](Terminal& terminal) {
+    startGame();
+    graphics().drawString(Position(10, 4), "hello", LEFT_JUSTIFIED, COLOR_RED_ON_BLACK);
+    show(terminal);
+    graphics().drawCh(Position(20, 8), 'y', COLOR_BLACK_ON_BLACK);
+    show(terminal);
+    EXPECT_EQ(terminal.row(4), std::string(80, ' '));
+    for (int x = 10; x < 15; x++) {
+      EXPECT_EQ(terminal.cell(x, 4).background, 0) << x;
+    }
+    EXPECT_EQ(terminal.cell(20, 8).ch, 'y');
+    EXPECT_EQ(terminal.cell(20, 8).background, -1);
+  });
+}
+
 // After a resize (or a resume, which takes the same path) curses no longer knows what the
 // terminal shows, so the next frame is sent whole even when it is the frame on show.
 TEST(GraphicsManager, AResizeRepaintsEverything) {
