@@ -18,35 +18,9 @@
 #include "engine/ResourceManager.h"
 #include "engine/Sprite.h"
 #include "tests/support/Scenario.h"
+#include "tests/support/SpriteFiles.h"
 
 namespace {
-
-struct SpriteFile {
-  const char* file;
-  const char* label;
-};
-
-// The game's sprites in the order it loads them.
-const SpriteFile SPRITE_FILES[] = {
-    {"hashtag-spr.txt", "hashtag"},
-    {"skullexplosion-spr.txt", "skullexplosion"},
-    {"skull1-spr.txt", "skull1"},
-    {"skull2-spr.txt", "skull2"},
-    {"skull3-spr.txt", "skull3"},
-    {"gameover-spr.txt", "gameover"},
-    {"gamestart-spr.txt", "gamestart"},
-    {"goodjob-spr.txt", "goodjob"},
-    {"powerup-shield-spr.txt", "powerup-shield"},
-    {"hashtag-w-shield-spr.txt", "hashtag-shield"},
-    {"youwin-spr.txt", "youwin"},
-    {"safebox-spr.txt", "safebox"},
-    {"finalboss1-spr.txt", "finalboss1"},
-    {"finalboss2-spr.txt", "finalboss2"},
-    {"finalboss3-spr.txt", "finalboss3"},
-    {"instructions-spr.txt", "instructions"},
-    {"finalexplosion-spr.txt", "finalexplosion"},
-};
-const int SPRITE_COUNT = static_cast<int>(sizeof SPRITE_FILES / sizeof SPRITE_FILES[0]);
 
 const std::string LOADING = "ResourceManager::LoadSprite: Loading Sprite!";
 const std::string OPENED = "ResourceManager::LoadSprite: Opened sprite file!";

@@ -16,6 +16,7 @@
 #include "game.h"
 #include "gameplay/LevelHandler.h"
 #include "tests/support/Scenario.h"
+#include "tests/support/SpriteFiles.h"
 #include "tests/support/Tmux.h"
 #include "tests/support/WorldQueries.h"
 
@@ -30,31 +31,6 @@
 #endif
 
 namespace {
-
-struct SpriteFile {
-  const char* name;
-  const char* label;
-};
-
-const SpriteFile SPRITE_FILES[] = {
-    {"hashtag-spr.txt", "hashtag"},
-    {"skullexplosion-spr.txt", "skullexplosion"},
-    {"skull1-spr.txt", "skull1"},
-    {"skull2-spr.txt", "skull2"},
-    {"skull3-spr.txt", "skull3"},
-    {"gameover-spr.txt", "gameover"},
-    {"gamestart-spr.txt", "gamestart"},
-    {"goodjob-spr.txt", "goodjob"},
-    {"powerup-shield-spr.txt", "powerup-shield"},
-    {"hashtag-w-shield-spr.txt", "hashtag-shield"},
-    {"youwin-spr.txt", "youwin"},
-    {"safebox-spr.txt", "safebox"},
-    {"finalboss1-spr.txt", "finalboss1"},
-    {"finalboss2-spr.txt", "finalboss2"},
-    {"finalboss3-spr.txt", "finalboss3"},
-    {"instructions-spr.txt", "instructions"},
-    {"finalexplosion-spr.txt", "finalexplosion"},
-};
 
 std::string spritesDir() {
   return sourceDir() + "/sprites";
@@ -88,9 +64,9 @@ void copySprites(
     const std::function<std::string(const std::string&, const std::string&)>& convert) {
   ASSERT_EQ(mkdir((folder + "/sprites").c_str(), 0755), 0);
   for (const SpriteFile& file : SPRITE_FILES) {
-    const std::string bytes = convert(file.name, readFile(spritesDir() + "/" + file.name));
+    const std::string bytes = convert(file.file, readFile(spritesDir() + "/" + file.file));
     if (!bytes.empty()) {
-      writeFile(folder + "/sprites/" + file.name, bytes);
+      writeFile(folder + "/sprites/" + file.file, bytes);
     }
   }
 }
@@ -268,11 +244,11 @@ TEST(StartUpFiles, SpriteFilesWithLineFeedsAloneLoadAsTheirCrLfOriginals) {
     loadResources();
     ResourceManager& resources = ResourceManager::getInstance();
     for (const SpriteFile& file : SPRITE_FILES) {
-      SCOPED_TRACE(file.name);
-      ASSERT_EQ(readFile(std::string("sprites/") + file.name).find('\r'), std::string::npos);
+      SCOPED_TRACE(file.file);
+      ASSERT_EQ(readFile(std::string("sprites/") + file.file).find('\r'), std::string::npos);
       const Sprite* copy = resources.getSprite(file.label);
       ASSERT_NE(copy, nullptr);
-      ASSERT_EQ(resources.loadSprite(spritesDir() + "/" + file.name, "original"), 0);
+      ASSERT_EQ(resources.loadSprite(spritesDir() + "/" + file.file, "original"), 0);
       const Sprite* original = resources.getSprite("original");
       EXPECT_EQ(copy->getWidth(), original->getWidth());
       EXPECT_EQ(copy->getHeight(), original->getHeight());
