@@ -46,17 +46,6 @@ bool exists(const std::string& path) {
   return lstat(path.c_str(), &entry) == 0;
 }
 
-// The file with a line feed alone wherever it has CR LF.
-std::string lfOnly(const std::string& bytes) {
-  std::string text;
-  for (size_t i = 0; i < bytes.size(); i++) {
-    if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) {
-      text += bytes[i];
-    }
-  }
-  return text;
-}
-
 // Fills `folder`/sprites with the game's sprite files, each as `convert` makes it from the
 // game's own; a file `convert` makes empty is left out.
 void copySprites(

@@ -127,17 +127,6 @@ int openDescriptors() {
   return count;
 }
 
-// The same lines with a line feed alone for every CR LF.
-std::string lfOnly(const std::string& bytes) {
-  std::string text;
-  for (size_t i = 0; i < bytes.size(); i++) {
-    if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) {
-      text += bytes[i];
-    }
-  }
-  return text;
-}
-
 // A file the loader must turn down, the log lines it must write after "Loading Sprite!" and
 // "Opened sprite file!", and, where it writes none, why it tells the player it failed.
 struct BadFile {

@@ -146,6 +146,16 @@ std::string readFile(const std::string& path) {
   return text.str();
 }
 
+std::string lfOnly(const std::string& bytes) {
+  std::string text;
+  for (size_t i = 0; i < bytes.size(); i++) {
+    if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) {
+      text += bytes[i];
+    }
+  }
+  return text;
+}
+
 void startGame(long seed) {
   GameManager::getInstance().startUp(true, seed);
 }

@@ -28,6 +28,9 @@ std::string sourceDir();
 // The whole text of a file, empty when it cannot be read.
 std::string readFile(const std::string& path);
 
+// The bytes with a line feed alone wherever they hold CR LF.
+std::string lfOnly(const std::string& bytes);
+
 // Starts every manager with a fixed seed, as the program does, with the log flushed per line.
 void startGame(long seed = 1);
 
