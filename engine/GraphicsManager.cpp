@@ -291,8 +291,8 @@ int GraphicsManager::startUp() {
   scroll_reverse = nullptr;
   parm_index = nullptr;
   parm_rindex = nullptr;
-  // Curses weighs every cursor move it makes by formatting each way it could make it, and
-  // formatting a parameterised capability costs about as much as the rest of the move. Left
+  // Curses weighs every cursor move it makes by formatting each way it could make it from
+  // the terminal's parameterised capabilities, about half the work of a busy update. Left
   // with the one absolute move and the single steps (one column or row at a time, carriage
   // return), it formats one string a move: its updates take about 30 % less work, for about
   // 2 % more bytes where a column or row move would have been a little shorter.
