@@ -15,20 +15,13 @@
 #include "engine/WorldManager.h"
 #include "game.h"
 #include "gameplay/LevelHandler.h"
+#include "tests/support/Sanitizer.h"
 #include "tests/support/Scenario.h"
 #include "tests/support/SpriteFiles.h"
 #include "tests/support/Tmux.h"
 #include "tests/support/WorldQueries.h"
 
 // The files the game finds where it starts: log.txt and the sprite files.
-
-#if defined(__SANITIZE_ADDRESS__)
-#define WORDCATCH_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define WORDCATCH_UNDER_ASAN 1
-#endif
-#endif
 
 namespace {
 

@@ -12,21 +12,14 @@
 #include <vector>
 
 #include "tests/autopilot/Autopilot.h"
+#include "tests/support/Sanitizer.h"
 #include "tests/support/Scenario.h"
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-#define WORDCATCH_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define WORDCATCH_SANITIZED 1
-#endif
-#endif
-
 // Every seed is a whole game from the start screen to the winning screen. The sanitizer build
 // runs each frame many times slower, so it plays the first ten seeds only.
-#ifdef WORDCATCH_SANITIZED
+#ifdef WORDCATCH_UNDER_ASAN
 const int SEEDS = 10;
 #else
 const int SEEDS = 20;

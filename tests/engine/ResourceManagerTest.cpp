@@ -17,15 +17,8 @@
 
 #include "engine/LogManager.h"
 #include "engine/Sprite.h"
+#include "tests/support/Sanitizer.h"
 #include "tests/support/Scenario.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define WORDCATCH_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define WORDCATCH_UNDER_ASAN 1
-#endif
-#endif
 
 #ifdef WORDCATCH_UNDER_ASAN
 // From the address sanitizer's runtime, which keeps the heap in its own allocator.
