@@ -130,10 +130,19 @@ TEST(InputManager, AHeldKeyStopsSoonAfterItIsReleased) {
   });
 }
 
-TEST(InputManager, ButtonOneClickBecomesAMouseEvent) {
+TEST(InputManager, ButtonOneClickBecomesAMouseEventOnceClicksAreAskedFor) {
   runScenario([](Terminal& terminal) {
     startGame();
     Listener listener;
+    // The game itself handles no click: mouse reports stay off, and the terminal's own
+    // selection works. The game used to turn them on regardless.
+    runFrames(1);
+    terminal.sync();
+    EXPECT_FALSE(terminal.mouseReports());
+
+    InputManager::getInstance().reportClicks(true);
+    terminal.sync();
+    EXPECT_TRUE(terminal.mouseReports());
     terminal.click(12, 7, 1);
     runFrames(3);
     ASSERT_EQ(listener.clicks.size(), 1u);
@@ -144,6 +153,10 @@ TEST(InputManager, ButtonOneClickBecomesAMouseEvent) {
     runFrames(3);
     EXPECT_EQ(listener.clicks.size(), 1u);
     EXPECT_TRUE(listener.keys.empty());  // mouse reports never arrive as keys
+
+    InputManager::getInstance().reportClicks(false);
+    terminal.sync();
+    EXPECT_FALSE(terminal.mouseReports());
   });
 }
 
