@@ -93,7 +93,8 @@ TEST(TerminalGuard, AStackOverflowStillRestoresTheTerminal) {
     ASSERT_FALSE(terminal.cursorVisible());
     const pid_t child = fork();
     if (child == 0) {
-      rlimit small{256 * 1024, 256 * 1024};
+      const rlim_t bytes = 256 * 1024UL;
+      rlimit small{bytes, bytes};
       setrlimit(RLIMIT_STACK, &small);
       _exit(overflow(0));
     }

@@ -30,6 +30,7 @@ std::vector<std::string> trimmed(std::vector<std::string> rows) {
 std::vector<std::string> fitted(const std::vector<std::string>& screen, int columns, int rows,
                                 const char* lastRow) {
   std::vector<std::string> wanted;
+  wanted.reserve(rows);
   for (int y = 0; y < rows; y++) {
     wanted.push_back(y < static_cast<int>(screen.size()) ? screen[y].substr(0, columns) : "");
   }
