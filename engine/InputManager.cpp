@@ -49,11 +49,11 @@ int InputManager::startUp() {
   moreWaiting = true;  // whatever curses read while starting
   hungUp = false;
   changesSeen = TerminalGuard::changes();
-  Manager::startUp();
   if (clicks) {
-    reportClicks(true);
+    mousemask(ALL_MOUSE_EVENTS, nullptr);
+    TerminalGuard::prepareScreen(true);
   }
-  return 0;
+  return Manager::startUp();
 }
 
 void InputManager::shutDown() {
