@@ -97,7 +97,7 @@ sigset_t tableSignals() {
 }
 
 // The signals that can be held back: all of the table's but the crashes, which a fault sends
-// whether or not they are blocked.
+// whether or not they are blocked, and the ignored ones.
 sigset_t heldSignals() {
   sigset_t held = tableSignals();
   for (const Rule& rule : RULES) {
