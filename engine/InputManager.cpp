@@ -12,6 +12,10 @@
 #include "engine/GraphicsManager.h"
 #include "engine/LogManager.h"
 
+static_assert(KEY_CODE_DOWN == KEY_DOWN && KEY_CODE_UP == KEY_UP && KEY_CODE_LEFT == KEY_LEFT &&
+                  KEY_CODE_RIGHT == KEY_RIGHT,
+              "the keyboard event's cursor key codes are the ones curses delivers");
+
 namespace {
 
 // Curses learns of a new terminal size from its own SIGWINCH handler and reports it as a key
