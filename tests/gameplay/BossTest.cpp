@@ -14,8 +14,10 @@
 #include "engine/WorldManager.h"
 #include "gameplay/BossPictures.h"
 #include "tests/support/Probe.h"
+#include "tests/support/Draws.h"
+#include "tests/support/InProcessGame.h"
 #include "tests/support/Scenario.h"
-#include "tests/support/Watching.h"
+#include "tests/support/StandIns.h"
 #include "tests/support/WorldQueries.h"
 
 namespace {
