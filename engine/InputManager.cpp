@@ -13,6 +13,10 @@
 #include "engine/LogManager.h"
 #include "engine/TerminalGuard.h"
 
+static_assert(KEY_CODE_DOWN == KEY_DOWN && KEY_CODE_UP == KEY_UP && KEY_CODE_LEFT == KEY_LEFT &&
+                  KEY_CODE_RIGHT == KEY_RIGHT,
+              "the keyboard event's cursor key codes are the ones curses delivers");
+
 InputManager::InputManager()
     : queue(),
       queued(0),
