@@ -45,10 +45,15 @@ class FailureForwarder : public testing::EmptyTestEventListener {
  public:
   explicit FailureForwarder(int pipe) : fd(pipe) {}
 
+  // Whether the child failed. The test's own record would not do: the child inherits the
+  // failures of the scenarios the calling test ran before it.
+  bool anyFailed() const { return failures > 0; }
+
   void OnTestPartResult(const testing::TestPartResult& result) override {
     if (!result.failed()) {
       return;
     }
+    failures++;
     std::ostringstream text;
     text << (result.file_name() ? result.file_name() : "?") << ":" << result.line_number() << ": "
          << result.summary() << "\n";
@@ -65,6 +70,7 @@ class FailureForwarder : public testing::EmptyTestEventListener {
 
  private:
   int fd;
+  int failures = 0;
 };
 
 // Runs the body in a child, in a fresh working directory, with the child's failures, a crash or
@@ -74,7 +80,8 @@ void runForked(const std::function<void()>& body, int timeout) {
       [&](int channel) {
         testing::TestEventListeners& listeners = testing::UnitTest::GetInstance()->listeners();
         delete listeners.Release(listeners.default_result_printer());
-        listeners.Append(new FailureForwarder(channel));
+        FailureForwarder* forwarder = new FailureForwarder(channel);  // the listeners own it
+        listeners.Append(forwarder);
         bool failed = false;
         {
           const TempFolder folder("wordcatch-test");
@@ -82,7 +89,7 @@ void runForked(const std::function<void()>& body, int timeout) {
             std::abort();
           }
           body();
-          failed = testing::Test::HasFailure();
+          failed = forwarder->anyFailed();
           std::fflush(nullptr);
           if (chdir("/") != 0) {
             // the folder is removed all the same
