@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/GameManager.h"
+#include "engine/InputManager.h"
 #include "engine/WorldManager.h"
 #include "game.h"
 #include "gameplay/LevelHandler.h"
@@ -76,6 +77,8 @@ TEST(Soak, RandomInputThroughEveryLevelLeavesNoTrace) {
   runScenario(
       [frames](Terminal& terminal) {
         startGame(2024);
+        // The game asks for no clicks; the engine's way with them is hammered all the same.
+        InputManager::getInstance().reportClicks(true);
         GameManager& game = GameManager::getInstance();
         game.setFrameTime(33);
         loadGameSprites();
