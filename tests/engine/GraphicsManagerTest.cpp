@@ -16,6 +16,7 @@
 #include "engine/ViewObject.h"
 #include "engine/WorldManager.h"
 #include "tests/support/InProcessGame.h"
+#include "tests/support/Probe.h"
 #include "tests/support/Scenario.h"
 
 namespace {
@@ -388,25 +389,33 @@ TEST(GraphicsManager, AfterARepaintAFrameLikeTheOneOnShowSendsNothingAgain) {
     void (*repaint)();
   };
   const Case cases[] = {
-      {"a resize", [] { graphics().resized(); }},
+      {"a resize", [] { raise(SIGWINCH); }},
       {"a resume", suspendAndResume},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     runScenario([&c](Terminal& terminal) {
       startGame();
-      auto draw = [] {
+      // The same picture every frame, drawn as the game's objects draw theirs.
+      Probe* painter = new Probe("painter");
+      painter->registerInterest("__step__");
+      painter->react = [](Event*) {
         graphics().drawString(Position(10, 4), "hello", LEFT_JUSTIFIED, 7);
         graphics().drawFrame(Position(20, 8), Frame(3, 2, "ab cd "), false, 3);
       };
-      draw();
-      show(terminal);
+      auto frameCost = [&terminal] {
+        terminal.sync();
+        const long before = terminal.bytesWritten();
+        runFrames(1);
+        terminal.sync();
+        return terminal.bytesWritten() - before;
+      };
+      EXPECT_GT(frameCost(), 0);
+      EXPECT_EQ(frameCost(), 0);
       c.repaint();
-      draw();
-      EXPECT_GE(sent(terminal), 80 * 24);
+      EXPECT_GE(frameCost(), 80 * 24);
       for (int frame = 1; frame <= 3; frame++) {
-        draw();
-        EXPECT_EQ(sent(terminal), 0) << "frame " << frame << " after the repaint";
+        EXPECT_EQ(frameCost(), 0) << "frame " << frame << " after the repaint";
       }
       EXPECT_EQ(terminal.row(4).substr(9, 7), " hello ");
       EXPECT_EQ(terminal.row(9).substr(19, 5), " cd  ");
