@@ -4,9 +4,10 @@
 #include "engine/Object.h"
 #include "engine/ObjectList.h"
 #include "engine/WorldManager.h"
-#include "game.h"
 #include "gameplay/EventCapturedLetter.h"
 #include "gameplay/LevelHandler.h"
+#include "program/FirstObjects.h"
+#include "program/SpriteCatalogue.h"
 
 int playLevel(int level, bool lastPhase) {
   GameManager& game = GameManager::getInstance();

@@ -1,5 +1,3 @@
-#include "game.h"
-
 #include <gtest/gtest.h>
 #include <dirent.h>
 #include <sys/stat.h>
@@ -20,6 +18,8 @@
 #include "engine/Sprite.h"
 #include "engine/WorldManager.h"
 #include "gameplay/LevelHandler.h"
+#include "program/FirstObjects.h"
+#include "program/SpriteCatalogue.h"
 #include "tests/support/Files.h"
 #include "tests/support/InProcessGame.h"
 #include "tests/support/LogLines.h"

@@ -22,12 +22,12 @@
 #include "engine/Sprite.h"
 #include "engine/Utility.h"
 #include "engine/WorldManager.h"
-#include "game.h"
 #include "gameplay/CapturedString.h"
 #include "gameplay/Character.h"
 #include "gameplay/EvilCharacter.h"
 #include "gameplay/LevelHandler.h"
 #include "gameplay/TargetString.h"
+#include "program/FirstObjects.h"
 #include "tests/support/InProcessGame.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/GameManager.h"
-#include "game.h"
+#include "program/SpriteCatalogue.h"
 #include "tests/support/Files.h"
 
 void startGame(long seed) {

@@ -1,0 +1,7 @@
+#include "program/FirstObjects.h"
+
+#include "gameplay/GameStart.h"
+
+void populateWorld() {
+  new GameStart;
+}
