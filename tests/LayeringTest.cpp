@@ -30,9 +30,13 @@ const Layer LAYERS[] = {
 };
 
 struct Findings {
-  int repositoryIncludes = 0;  // includes that name a file of the tree
+  int repositoryIncludes = 0;      // includes that name a file of the tree
   std::vector<std::string> wrong;  // "engine/Box.cpp:3 includes gameplay/Hero.h"
 };
+
+std::string pathIn(const std::string& folder, const std::string& name) {
+  return folder + "/" + name;
+}
 
 bool isFile(const std::string& path) {
   struct stat status {};
@@ -49,6 +53,11 @@ std::string canonical(const std::string& path) {
   return realpath(path.c_str(), resolved) != nullptr ? resolved : "";
 }
 
+// "engine/Box.cpp:3 includes gameplay/Hero.h"
+std::string wrongInclude(const std::string& path, int line, const std::string& included) {
+  return path + ":" + std::to_string(line) + " includes " + included;
+}
+
 // The file of the tree under `top` that an include names, as a path from `top`; empty for one
 // outside it (a system header). A quoted name is looked for beside the including file first, as
 // the compiler does, then from the top, where every target's include path starts.
@@ -56,9 +65,9 @@ std::string includedFile(const std::string& top, const std::string& includerFold
                          const std::string& name, bool quoted) {
   std::vector<std::string> candidates;
   if (quoted) {
-    candidates.push_back(top + "/" + includerFolder + "/" + name);
+    candidates.push_back(pathIn(pathIn(top, includerFolder), name));
   }
-  candidates.push_back(top + "/" + name);
+  candidates.push_back(pathIn(top, name));
   for (const std::string& candidate : candidates) {
     if (isFile(candidate)) {
       const std::string found = canonical(candidate);
@@ -75,9 +84,9 @@ std::string includedFile(const std::string& top, const std::string& includerFold
 void check(const std::string& top, const std::string& folder,
            const std::vector<std::string>& allowed, Findings* findings) {
   static const std::regex INCLUDE(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
-  for (const std::string& entry : entries(top + "/" + folder)) {
-    const std::string path = folder + "/" + entry;
-    if (isFolder(top + "/" + path)) {
+  for (const std::string& entry : entries(pathIn(top, folder))) {
+    const std::string path = pathIn(folder, entry);
+    if (isFolder(pathIn(top, path))) {
       check(top, path, allowed, findings);
       continue;
     }
@@ -86,7 +95,7 @@ void check(const std::string& top, const std::string& folder,
     if (extension != ".h" && extension != ".cpp") {
       continue;
     }
-    std::ifstream source(top + "/" + path);
+    std::ifstream source(pathIn(top, path));
     std::string line;
     for (int number = 1; std::getline(source, line); number++) {
       std::smatch include;
@@ -103,7 +112,7 @@ void check(const std::string& top, const std::string& folder,
         inAllowed = inAllowed || found.compare(0, prefix.size(), prefix) == 0;
       }
       if (!inAllowed) {
-        findings->wrong.push_back(path + ":" + std::to_string(number) + " includes " + found);
+        findings->wrong.push_back(wrongInclude(path, number, found));
       }
     }
   }
@@ -137,7 +146,7 @@ TEST(Layering, AnIncludeFromAboveIsFoundHoweverItIsWritten) {
   ASSERT_FALSE(made.path().empty());
   const std::string top = canonical(made.path());
   for (const char* folder : {"engine", "engine/deeper", "gameplay", "program"}) {
-    ASSERT_EQ(mkdir((top + "/" + folder).c_str(), 0700), 0) << folder;
+    ASSERT_EQ(mkdir(pathIn(top, folder).c_str(), 0700), 0) << folder;
   }
   writeFile(top + "/game.h", "");
   writeFile(top + "/gameplay/Hero.h", "");
