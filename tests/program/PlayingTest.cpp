@@ -58,8 +58,8 @@ bool showsFirstLevel(const std::vector<std::string>& rows) {
          textAt(rows, 60, 1, 11) == "| WELCOME |";
 }
 
-// The rows of the README's picture that follows the line `caption`, trailing blanks cut, as many
-// as the screen has; empty when there is no such picture.
+// The rows of the README's picture that follows the line `caption`, trailing blanks cut, down to
+// the screen's last row that is not blank; empty when there is no such picture.
 std::vector<std::string> readmePicture(const std::string& caption) {
   std::istringstream readme(readFile(sourceDir() + "/README.md"));
   std::string line;
@@ -75,10 +75,14 @@ std::vector<std::string> readmePicture(const std::string& caption) {
   return rows;
 }
 
-// The pane's rows as a picture in the README holds them: trailing blanks cut.
+// The pane's rows as a picture in the README holds them: trailing blanks cut, and the blank rows
+// at the bottom left out.
 std::vector<std::string> trimmed(std::vector<std::string> rows) {
   for (std::string& row : rows) {
     row.erase(row.find_last_not_of(' ') + 1);
+  }
+  while (!rows.empty() && rows.back().empty()) {
+    rows.pop_back();
   }
   return rows;
 }
@@ -205,9 +209,10 @@ TEST(Playing, TheReadmesPicturesAreWhatTheScreenShows) {
       readmePicture("The instructions, after pressing i:");
   const std::vector<std::string> level = readmePicture(
       "Level 1 after p, with the W and the E of WELCOME caught; the hero is the `#`:");
-  ASSERT_EQ(start.size(), 24u);
-  ASSERT_EQ(instructions.size(), 24u);
-  ASSERT_EQ(level.size(), 24u);
+  for (const std::vector<std::string>* picture : {&start, &instructions, &level}) {
+    ASSERT_GE(picture->size(), 2u);
+    ASSERT_LE(picture->size(), 24u);
+  }
 
   Game game;
   ASSERT_FALSE(game.folder.path().empty());
