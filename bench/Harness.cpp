@@ -1,7 +1,5 @@
 #include "bench/Harness.h"
 
-#include <poll.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -11,6 +9,9 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+
+#include "tests/support/Fork.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -37,75 +38,33 @@ std::string binaryDir() {
   return WORDCATCH_BENCH_DIR;
 }
 
-std::string gameFolder() {
-  char dir[] = "/tmp/wordcatch-bench-XXXXXX";
-  if (mkdtemp(dir) == nullptr) {
-    return "";
-  }
-  std::string folder = dir;
-  if (symlink((sourceDir() + "/sprites").c_str(), (folder + "/sprites").c_str()) != 0) {
-    return "";
-  }
-  return folder;
-}
-
 Figures inChild(const std::function<void(Figures&)>& body, int timeout) {
-  int channel[2];
-  if (pipe(channel) != 0) {
-    return {};
-  }
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid < 0) {
-    return {};
-  }
-  if (pid == 0) {
-    close(channel[0]);
-    const std::string folder = gameFolder();
-    if (folder.empty() || chdir(folder.c_str()) != 0) {
-      _exit(2);
-    }
-    Figures figures;
-    body(figures);
-    std::ostringstream text;
-    text.precision(17);
-    for (const auto& figure : figures) {
-      text << figure.first << ' ' << figure.second << '\n';
-    }
-    writeAll(channel[1], text.str());
-    close(channel[1]);
-    std::system(("rm -rf '" + folder + "'").c_str());
-    // The managers' destructors and curses have nothing left to do for a measurement.
-    _exit(0);
-  }
-  close(channel[1]);
-  std::string text;
-  char chunk[4096];
-  const double deadline = wallMicros() + timeout * 1e6;
-  for (;;) {
-    pollfd ready{channel[0], POLLIN, 0};
-    const int left = static_cast<int>((deadline - wallMicros()) / 1000);
-    if (left <= 0) {
-      kill(pid, SIGKILL);
-      break;
-    }
-    if (poll(&ready, 1, left) <= 0) {
-      continue;
-    }
-    const ssize_t got = read(channel[0], chunk, sizeof chunk);
-    if (got <= 0) {
-      break;
-    }
-    text.append(chunk, static_cast<size_t>(got));
-  }
-  close(channel[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
+  const ChildEnd end = runInChild(
+      [&](int channel) {
+        const TempFolder folder("wordcatch-bench");
+        if (folder.path().empty() ||
+            symlink((sourceDir() + "/sprites").c_str(), (folder.path() + "/sprites").c_str()) !=
+                0 ||
+            chdir(folder.path().c_str()) != 0) {
+          return 2;
+        }
+        Figures figures;
+        body(figures);
+        std::ostringstream text;
+        text.precision(17);
+        for (const auto& figure : figures) {
+          text << figure.first << ' ' << figure.second << '\n';
+        }
+        writeAll(channel, text.str());
+        // The managers' destructors and curses have nothing left to do for a measurement.
+        return 0;
+      },
+      timeout);
   Figures figures;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  if (!end.started || end.hung || !WIFEXITED(end.status) || WEXITSTATUS(end.status) != 0) {
     return figures;
   }
-  std::istringstream lines(text);
+  std::istringstream lines(end.output);
   std::string name;
   double value = 0;
   while (lines >> name >> value) {

@@ -14,9 +14,6 @@ using Figures = std::map<std::string, double>;
 // crashes, or takes longer than `timeout` seconds, returns no figures.
 Figures inChild(const std::function<void(Figures&)>& body, int timeout = 600);
 
-// A fresh folder under /tmp holding a link to the game's sprites; empty on failure.
-std::string gameFolder();
-
 // The repository's top folder and the folder of the bench's own programs.
 std::string sourceDir();
 std::string binaryDir();

@@ -14,11 +14,20 @@
 #include <string>
 #include <vector>
 
+#include "engine/GameManager.h"
 #include "engine/LogManager.h"
 #include "engine/ResourceManager.h"
 #include "engine/Sprite.h"
+#include "engine/WorldManager.h"
+#include "gameplay/LevelHandler.h"
+#include "tests/support/Files.h"
+#include "tests/support/InProcessGame.h"
+#include "tests/support/LogLines.h"
 #include "tests/support/Scenario.h"
+#include "tests/support/SpriteCopies.h"
 #include "tests/support/SpriteFiles.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WorldQueries.h"
 
 namespace {
 
@@ -26,18 +35,8 @@ const std::string LOADING = "ResourceManager::LoadSprite: Loading Sprite!";
 const std::string OPENED = "ResourceManager::LoadSprite: Opened sprite file!";
 const std::string LOADED = "ResourceManager::LoadSprite: Sprite loaded!";
 
-std::string spritesDir() { return sourceDir() + "/sprites"; }
-
-std::vector<std::string> logMessages() {
-  std::fflush(nullptr);
-  std::istringstream text(readFile("log.txt"));
-  std::vector<std::string> messages;
-  std::string line;
-  while (std::getline(text, line)) {
-    const size_t at = line.find(" Message: ");
-    messages.push_back(at == std::string::npos ? "(no prefix) " + line : line.substr(at + 10));
-  }
-  return messages;
+std::string spritesDir() {
+  return sourceDir() + "/sprites";
 }
 
 // The number after the tag on the file's line, as the file itself states it.
@@ -46,7 +45,25 @@ int declared(const std::string& text, const char* tag) {
   return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + std::strlen(tag) + 1);
 }
 
-Sprite* sprite(const char* label) { return ResourceManager::getInstance().getSprite(label); }
+Sprite* sprite(const char* label) {
+  return ResourceManager::getInstance().getSprite(label);
+}
+
+// The screen as the player sees it, with each cell's colour and boldness.
+std::string picture(Terminal& terminal) {
+  terminal.sync();
+  std::string text;
+  for (int y = 0; y < terminal.rowCount(); y++) {
+    for (int x = 0; x < terminal.columns(); x++) {
+      const Terminal::Cell cell = terminal.cell(x, y);
+      text += cell.ch;
+      text += static_cast<char>('0' + cell.color + 1);
+      text += cell.bold ? 'B' : '-';
+    }
+    text += '\n';
+  }
+  return text;
+}
 
 }  // namespace
 
@@ -107,8 +124,7 @@ TEST(Game, AMissingSpriteFileIsSkippedInItsPlace) {
       EXPECT_EQ(std::count(messages.begin(), messages.end(), LOADING),
                 std::count(messages.begin(), messages.end(), LOADED) + 1);
       for (int i = 0; i < SPRITE_COUNT; i++) {
-        EXPECT_EQ(sprite(SPRITE_FILES[i].label) == nullptr, i == missing)
-            << SPRITE_FILES[i].label;
+        EXPECT_EQ(sprite(SPRITE_FILES[i].label) == nullptr, i == missing) << SPRITE_FILES[i].label;
       }
     });
   }
@@ -222,4 +238,120 @@ TEST(Game, SpriteFilesAreCrLfTextWithAsManyFramesAsTheyDeclare) {
     // The loader stops after the declared count, so frames beyond it would go unseen.
     EXPECT_EQ(ends, declared(text, "frames"));
   }
+}
+
+std::string workingDir() {
+  std::string here(4096, '\0');
+  if (getcwd(&here[0], here.size()) == nullptr) {
+    return "";
+  }
+  here.resize(std::char_traits<char>::length(here.c_str()));
+  return here;
+}
+
+void copyLfOnlySprites(const std::string& folder) {
+  copySprites(folder, [](const std::string&, const std::string& bytes) { return lfOnly(bytes); });
+}
+
+// Sprite files saved with line feeds alone (as an editor here does) loaded 0 of 17.
+TEST(Game, SpriteFilesWithLineFeedsAloneLoadAsTheirCrLfOriginals) {
+  runIsolated([] {
+    copyLfOnlySprites(workingDir());
+    loadResources();
+    ResourceManager& resources = ResourceManager::getInstance();
+    for (const SpriteFile& file : SPRITE_FILES) {
+      SCOPED_TRACE(file.file);
+      ASSERT_EQ(readFile(std::string("sprites/") + file.file).find('\r'), std::string::npos);
+      const Sprite* copy = resources.getSprite(file.label);
+      ASSERT_NE(copy, nullptr);
+      ASSERT_EQ(resources.loadSprite(spritesDir() + "/" + file.file, "original"), 0);
+      const Sprite* original = resources.getSprite("original");
+      EXPECT_EQ(copy->getWidth(), original->getWidth());
+      EXPECT_EQ(copy->getHeight(), original->getHeight());
+      EXPECT_EQ(copy->getColor(), original->getColor());
+      ASSERT_EQ(copy->getFrameCount(), original->getFrameCount());
+      for (int i = 0; i < original->getFrameCount(); i++) {
+        EXPECT_EQ(copy->getFrame(i).getString(), original->getFrame(i).getString()) << i;
+      }
+      ASSERT_EQ(resources.unloadSprite("original"), 0);
+    }
+  });
+}
+
+// Plays the same game, seed and keys twice, once with the game's own sprite files and once with
+// copies that end their lines in line feeds alone: every level, boss and screen between them
+// must look the same, cell by cell and colour by colour. (The built program plays on these very
+// files: this shows more of it than running it does.)
+TEST(Game, AGameWithLineFeedSpritesPlaysAsTheCrLfOneDoes) {
+  const TempFolder folder("wordcatch-pictures");
+  const std::string& out = folder.path();
+  ASSERT_FALSE(out.empty());
+  for (bool lf : {false, true}) {
+    runScenario(
+        [&](Terminal& terminal) {
+          startGame(5);
+          GameManager::getInstance().setFrameTime(33);
+          if (lf) {
+            copyLfOnlySprites(workingDir());
+            loadResources();
+          } else {
+            loadGameSprites();
+          }
+          populateWorld();
+          std::string pictures;
+          const auto take = [&] { pictures += picture(terminal) + terminal.dump() + "\f"; };
+          runFrames(3);
+          take();
+          terminal.typeChar('i');
+          runFrames(3);
+          take();
+          terminal.typeChar('i');
+          runFrames(3);
+          terminal.typeChar('p');
+          runFrames(3);
+          take();
+          for (VTermKey key : {VTERM_KEY_RIGHT, VTERM_KEY_DOWN, VTERM_KEY_RIGHT}) {
+            terminal.typeKey(key);
+            runFrames(2);
+            take();
+          }
+          // Every level in turn, caught letter by letter, and the screens between them.
+          LevelHandler* handler = LevelHandler::getInstance();
+          std::vector<int> visited;
+          for (int frame = 0; frame < 4000 && handler->getLevel() != 1; frame++) {
+            const int level = WorldManager::getInstance().getLevel();
+            if (visited.empty() || visited.back() != level) {
+              visited.push_back(level);
+            }
+            if (frame % 3 == 0) {
+              for (char letter : std::string("WELCOMHIRDSBAXNUGYFTKZ")) {
+                announceLetter(letter);
+              }
+            }
+            runFrames(1);
+            if (frame % 25 == 0) {
+              take();
+            }
+          }
+          EXPECT_EQ(visited, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+          EXPECT_EQ(handler->getLevel(), 1);
+          writeFile(out + (lf ? "/lf.txt" : "/crlf.txt"), pictures);
+        },
+        ScenarioOptions{80, 24, 120});
+  }
+  const std::string crlfPictures = readFile(out + "/crlf.txt");
+  const std::string lfPictures = readFile(out + "/lf.txt");
+  ASSERT_GT(crlfPictures.size(), 20u * 24 * 80 * 4);
+  EXPECT_NE(crlfPictures.find("i  instructions"), std::string::npos);
+  // On a difference, the first picture that differs, as each game showed it.
+  size_t at = 0;
+  while (at < crlfPictures.size() && at < lfPictures.size() && crlfPictures[at] == lfPictures[at]) {
+    at++;
+  }
+  const size_t start =
+      crlfPictures.rfind('\f', at) == std::string::npos ? 0 : crlfPictures.rfind('\f', at) + 1;
+  EXPECT_TRUE(crlfPictures == lfPictures)
+      << "CR LF:\n"
+      << crlfPictures.substr(start, crlfPictures.find('\f', start) - start) << "\nLF:\n"
+      << lfPictures.substr(start, lfPictures.find('\f', start) - start);
 }

@@ -28,7 +28,7 @@
 #include "gameplay/EvilCharacter.h"
 #include "gameplay/LevelHandler.h"
 #include "gameplay/TargetString.h"
-#include "tests/support/Scenario.h"
+#include "tests/support/InProcessGame.h"
 
 namespace {
 

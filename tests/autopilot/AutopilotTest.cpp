@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "tests/autopilot/Autopilot.h"
+#include "tests/support/Files.h"
 #include "tests/support/Sanitizer.h"
 #include "tests/support/Scenario.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -103,14 +105,12 @@ AutopilotOutcome decode(const std::string& text) {
 
 // Plays one seed in a process of its own and brings back what came of it.
 AutopilotOutcome playSeed(const AutopilotOptions& options, int timeout) {
-  char path[] = "/tmp/wordcatch-autopilot-XXXXXX";
-  const int fd = mkstemp(path);
-  if (fd < 0) {
-    ADD_FAILURE() << "cannot make a file for the outcome";
+  const TempFolder folder("wordcatch-autopilot");
+  if (folder.path().empty()) {
+    ADD_FAILURE() << "cannot make a folder for the outcome";
     return AutopilotOutcome();
   }
-  close(fd);
-  const std::string file = path;
+  const std::string file = folder.path() + "/outcome.txt";
   runScenario(
       [&](Terminal& terminal) {
         const AutopilotOutcome outcome = playWithAutopilot(terminal, options);
@@ -119,7 +119,6 @@ AutopilotOutcome playSeed(const AutopilotOptions& options, int timeout) {
       },
       ScenarioOptions{80, 24, timeout});
   AutopilotOutcome outcome = decode(readFile(file));
-  std::remove(file.c_str());
   if (outcome.seed != options.seed) {
     outcome = AutopilotOutcome();
     outcome.seed = options.seed;

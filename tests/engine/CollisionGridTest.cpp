@@ -15,6 +15,7 @@
 #include "engine/Sprite.h"
 #include "engine/Utility.h"
 #include "engine/WorldManager.h"
+#include "tests/support/InProcessGame.h"
 #include "tests/support/Probe.h"
 #include "tests/support/Scenario.h"
 

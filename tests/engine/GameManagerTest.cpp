@@ -16,22 +16,13 @@
 #include "engine/LogManager.h"
 #include "engine/WorldManager.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/Files.h"
+#include "tests/support/InProcessGame.h"
+#include "tests/support/LogLines.h"
 #include "tests/support/Probe.h"
 #include "tests/support/Scenario.h"
 
 namespace {
-
-// The caller's text of every log line, without the time prefix.
-std::vector<std::string> logMessages() {
-  std::istringstream text(readFile("log.txt"));
-  std::vector<std::string> messages;
-  std::string line;
-  while (std::getline(text, line)) {
-    const size_t at = line.find(" Message: ");
-    messages.push_back(at == std::string::npos ? "(no prefix) " + line : line.substr(at + 10));
-  }
-  return messages;
-}
 
 GameManager& game() {
   return GameManager::getInstance();

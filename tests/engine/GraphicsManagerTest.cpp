@@ -11,6 +11,7 @@
 #include "engine/Sprite.h"
 #include "engine/ViewObject.h"
 #include "engine/WorldManager.h"
+#include "tests/support/InProcessGame.h"
 #include "tests/support/Scenario.h"
 
 namespace {

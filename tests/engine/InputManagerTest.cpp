@@ -9,6 +9,7 @@
 #include "engine/EventKeyboard.h"
 #include "engine/EventMouse.h"
 #include "engine/GameManager.h"
+#include "tests/support/InProcessGame.h"
 #include "tests/support/Probe.h"
 #include "tests/support/Scenario.h"
 

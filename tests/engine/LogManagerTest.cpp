@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Files.h"
 #include "tests/support/Scenario.h"
 
 namespace {
@@ -68,20 +69,10 @@ TEST(LogManager, EntriesCarryTheTimeAndTheCallersText) {
   });
 }
 
-TEST(LogManager, UnwritableLogIsReportedAndDropsLines) {
-  runIsolated([] {
-    ASSERT_EQ(mkdir("log.txt", 0755), 0);
-    LogManager& log = LogManager::getInstance();
-    EXPECT_EQ(log.startUp(true), -1);
-    EXPECT_FALSE(log.isStarted());
-    EXPECT_EQ(log.writeLog("lost\n"), 0);
-    log.shutDown();
-  });
-}
-
 // Anyone who can write the game's folder can put something else under the log's name: a link
 // made the game empty or create the file it pointed to, a second name emptied that file, and a
-// pipe stopped the game before it started. The game then runs without a log instead.
+// pipe stopped the game before it started. The game then runs without a log instead, and so it
+// does when the log cannot be opened at all (a folder of that name).
 TEST(LogManager, TakesOnlyARegularFileOfItsOwnAndNeverWaits) {
   struct Case {
     const char* name;
@@ -112,6 +103,7 @@ TEST(LogManager, TakesOnlyARegularFileOfItsOwnAndNeverWaits) {
          ASSERT_EQ(link("other.txt", "log.txt"), 0);
        },
        untouched},
+      {"a folder", [] { ASSERT_EQ(mkdir("log.txt", 0755), 0); }, [] {}},
       {"a pipe nobody reads", [] { ASSERT_EQ(mkfifo("log.txt", 0644), 0); }, [] {}},
       {"a pipe someone reads",
        [] {
@@ -136,6 +128,7 @@ TEST(LogManager, TakesOnlyARegularFileOfItsOwnAndNeverWaits) {
           ASSERT_EQ(lstat("log.txt", &before), 0);
           LogManager& log = LogManager::getInstance();
           EXPECT_EQ(log.startUp(true), -1);
+          EXPECT_FALSE(log.isStarted());
           EXPECT_EQ(log.writeLog("GameManager::startUp: Log Manager started\n"), 0);
           std::fputs("stray\n", stderr);
           log.shutDown();

@@ -10,6 +10,8 @@
 #include "engine/SceneGraph.h"
 #include "engine/Sprite.h"
 #include "engine/WorldManager.h"
+#include "tests/support/Files.h"
+#include "tests/support/InProcessGame.h"
 #include "tests/support/Probe.h"
 #include "tests/support/Scenario.h"
 #include "tests/support/WorldQueries.h"

@@ -17,6 +17,8 @@
 
 #include "engine/LogManager.h"
 #include "engine/Sprite.h"
+#include "tests/support/Files.h"
+#include "tests/support/LogLines.h"
 #include "tests/support/Sanitizer.h"
 #include "tests/support/Scenario.h"
 
@@ -50,24 +52,6 @@ std::string crlf(std::initializer_list<const char*> lines) {
     text += "\r\n";
   }
   return text;
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream file(path, std::ios::binary);
-  file << bytes;
-}
-
-// The caller's text of every log line, without the time prefix.
-std::vector<std::string> logMessages() {
-  std::fflush(nullptr);
-  std::istringstream text(readFile("log.txt"));
-  std::vector<std::string> messages;
-  std::string line;
-  while (std::getline(text, line)) {
-    const size_t at = line.find(" Message: ");
-    messages.push_back(at == std::string::npos ? "(no prefix) " + line : line.substr(at + 10));
-  }
-  return messages;
 }
 
 std::vector<std::string> messagesSince(size_t mark) {

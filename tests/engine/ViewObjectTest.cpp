@@ -8,6 +8,7 @@
 #include "engine/EventView.h"
 #include "engine/GameManager.h"
 #include "engine/WorldManager.h"
+#include "tests/support/InProcessGame.h"
 #include "tests/support/Scenario.h"
 
 namespace {

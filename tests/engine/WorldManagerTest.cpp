@@ -11,8 +11,10 @@
 #include "engine/Sprite.h"
 #include "engine/Utility.h"
 #include "engine/ViewObject.h"
+#include "tests/support/InProcessGame.h"
 #include "tests/support/Probe.h"
 #include "tests/support/Scenario.h"
+#include "tests/support/StandIns.h"
 #include "tests/support/WorldQueries.h"
 
 namespace {

@@ -18,9 +18,13 @@
 #include "gameplay/Hero.h"
 #include "gameplay/LevelHandler.h"
 #include "tests/support/BossFights.h"
+#include "tests/support/Camera.h"
+#include "tests/support/Draws.h"
+#include "tests/support/InProcessGame.h"
 #include "tests/support/Probe.h"
 #include "tests/support/Scenario.h"
-#include "tests/support/Watching.h"
+#include "tests/support/SpritePicture.h"
+#include "tests/support/StandIns.h"
 #include "tests/support/WorldQueries.h"
 
 namespace {

@@ -10,6 +10,8 @@
 #include "gameplay/EventCapturedLetter.h"
 #include "gameplay/LevelHandler.h"
 #include "gameplay/TargetString.h"
+#include "tests/support/Files.h"
+#include "tests/support/InProcessGame.h"
 #include "tests/support/Probe.h"
 #include "tests/support/Scenario.h"
 #include "tests/support/WorldQueries.h"

@@ -17,9 +17,10 @@
 #include "engine/Utility.h"
 #include "engine/WorldManager.h"
 #include "gameplay/Character.h"
+#include "tests/support/InProcessGame.h"
 #include "tests/support/Probe.h"
 #include "tests/support/Scenario.h"
-#include "tests/support/Watching.h"
+#include "tests/support/StandIns.h"
 #include "tests/support/WorldQueries.h"
 
 namespace {

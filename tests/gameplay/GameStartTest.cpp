@@ -13,6 +13,8 @@
 #include "game.h"
 #include "gameplay/LevelChange.h"
 #include "gameplay/LevelHandler.h"
+#include "tests/support/Files.h"
+#include "tests/support/InProcessGame.h"
 #include "tests/support/Scenario.h"
 
 namespace {

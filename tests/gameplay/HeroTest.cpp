@@ -11,6 +11,7 @@
 #include "gameplay/Character.h"
 #include "gameplay/EventCapturedLetter.h"
 #include "gameplay/EvilCharacter.h"
+#include "tests/support/InProcessGame.h"
 #include "tests/support/Probe.h"
 #include "tests/support/Scenario.h"
 #include "tests/support/WorldQueries.h"

@@ -9,6 +9,8 @@
 #include "engine/Sprite.h"
 #include "engine/WorldManager.h"
 #include "gameplay/LevelHandler.h"
+#include "tests/support/Files.h"
+#include "tests/support/InProcessGame.h"
 #include "tests/support/Probe.h"
 #include "tests/support/Scenario.h"
 #include "tests/support/WorldQueries.h"

@@ -12,6 +12,7 @@
 #include "gameplay/EvilCharacter.h"
 #include "gameplay/LevelHandler.h"
 #include "gameplay/TargetString.h"
+#include "tests/support/InProcessGame.h"
 #include "tests/support/Scenario.h"
 
 namespace {

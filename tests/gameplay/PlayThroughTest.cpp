@@ -10,6 +10,7 @@
 #include "gameplay/EventCapturedLetter.h"
 #include "gameplay/LevelHandler.h"
 #include "gameplay/TargetString.h"
+#include "tests/support/InProcessGame.h"
 #include "tests/support/Scenario.h"
 #include "tests/support/WorldQueries.h"
 

@@ -14,6 +14,8 @@
 #include "engine/WorldManager.h"
 #include "gameplay/PowerupShield.h"
 #include "gameplay/PowerupWildcard.h"
+#include "tests/support/Files.h"
+#include "tests/support/InProcessGame.h"
 #include "tests/support/Probe.h"
 #include "tests/support/Scenario.h"
 #include "tests/support/WorldQueries.h"

@@ -9,6 +9,8 @@
 #include "engine/ObjectListIterator.h"
 #include "engine/ResourceManager.h"
 #include "engine/WorldManager.h"
+#include "tests/support/Files.h"
+#include "tests/support/InProcessGame.h"
 #include "tests/support/Probe.h"
 #include "tests/support/Scenario.h"
 #include "tests/support/WorldQueries.h"

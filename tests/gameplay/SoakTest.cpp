@@ -10,9 +10,11 @@
 #include "engine/WorldManager.h"
 #include "game.h"
 #include "gameplay/LevelHandler.h"
+#include "tests/support/InProcessGame.h"
+#include "tests/support/Sanitizer.h"
 #include "tests/support/Scenario.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef WORDCATCH_UNDER_ASAN
 #include <sanitizer/lsan_interface.h>
 // The address sanitizer's own count of the bytes it has handed out and not taken back.
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
@@ -29,7 +31,7 @@ long soakFrames() {
 
 // Bytes of memory the program holds on its heap right now.
 size_t heapInUse() {
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef WORDCATCH_UNDER_ASAN
   return __sanitizer_get_current_allocated_bytes();
 #else
   return mallinfo2().uordblks;
@@ -125,7 +127,7 @@ TEST(Soak, RandomInputThroughEveryLevelLeavesNoTrace) {
 
         game.setGameOver(true);
         game.shutDown();
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef WORDCATCH_UNDER_ASAN
         dup2(testOutput, STDERR_FILENO);
         EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "leaks at exit (reported above)";
 #endif

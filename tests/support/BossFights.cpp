@@ -8,7 +8,7 @@
 #include "engine/Sprite.h"
 #include "gameplay/Character.h"
 #include "gameplay/EvilCharacter.h"
-#include "tests/support/Watching.h"
+#include "tests/support/StandIns.h"
 #include "tests/support/WorldQueries.h"
 
 Object* toucherOf(const std::string& type) {

@@ -2,7 +2,6 @@
 #define TESTS_SUPPORT_SCENARIO_H
 
 #include <functional>
-#include <string>
 
 #include "tests/support/Terminal.h"
 
@@ -21,24 +20,5 @@ void runScenario(const std::function<void(Terminal&)>& body, ScenarioOptions opt
 
 // Runs the body in a forked process without a terminal, in a fresh working directory.
 void runIsolated(const std::function<void()>& body, int timeout = 60);
-
-// The repository's top folder, for the sprites and test fixtures.
-std::string sourceDir();
-
-// The whole text of a file, empty when it cannot be read.
-std::string readFile(const std::string& path);
-
-// The bytes with a line feed alone wherever they hold CR LF.
-std::string lfOnly(const std::string& bytes);
-
-// Starts every manager with a fixed seed, as the program does, with the log flushed per line.
-void startGame(long seed = 1);
-
-// Links the game's sprites/ folder into the working directory and loads the game's sprites, as
-// the program does at start.
-void loadGameSprites();
-
-// Runs that many frames of the real loop without sleeping.
-void runFrames(int frames);
 
 #endif  // TESTS_SUPPORT_SCENARIO_H

@@ -1,5 +1,6 @@
 #include "tests/support/Tmux.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +9,8 @@
 #include <cstdlib>
 #include <sstream>
 #include <thread>
+
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -91,10 +94,11 @@ void Tmux::sendKeys(const std::vector<std::string>& keys) {
 }
 
 void Tmux::paste(const std::string& text) {
-  char name[] = "/tmp/wordcatch-paste-XXXXXX";
-  const int fd = mkstemp(name);
+  const TempFolder folder("wordcatch-paste");
+  const std::string name = folder.path() + "/paste";
+  const int fd = folder.path().empty() ? -1 : open(name.c_str(), O_WRONLY | O_CREAT, 0600);
   if (fd < 0) {
-    std::perror("mkstemp");
+    std::perror("Tmux::paste: open");
     std::abort();
   }
   const char* bytes = text.data();
@@ -111,7 +115,6 @@ void Tmux::paste(const std::string& text) {
   close(fd);
   tmux(
       {"load-buffer", "-b", "paste", name, ";", "paste-buffer", "-d", "-b", "paste", "-t", "main"});
-  unlink(name);
 }
 
 std::vector<std::string> Tmux::capture(bool escapes, bool history) {

@@ -7,7 +7,7 @@
 #include "engine/ObjectList.h"
 #include "engine/WorldManager.h"
 #include "gameplay/EventCapturedLetter.h"
-#include "tests/support/Scenario.h"
+#include "tests/support/Files.h"
 
 std::vector<Object*> objectsOf(const std::string& type) {
   std::vector<Object*> found;

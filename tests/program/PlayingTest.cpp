@@ -1,35 +1,19 @@
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "tests/support/Scenario.h"
+#include "tests/support/Files.h"
+#include "tests/support/PlayFolder.h"
 #include "tests/support/Tmux.h"
 
-namespace {
+// The built program as a player meets it: the start screen, playing, giving up, and the
+// README's pictures of it. Quitting is in SignalsTest.cpp, beside every other way out.
 
-// A fresh folder holding the game's sprites, to run the built program in.
-std::string gameFolder() {
-  char dir[] = "/tmp/wordcatch-play-XXXXXX";
-  if (mkdtemp(dir) == nullptr) {
-    return "";
-  }
-  std::string folder = dir;
-  const std::string sprites = folder + "/sprites";
-  if (symlink((sourceDir() + "/sprites").c_str(), sprites.c_str()) != 0) {
-    return "";
-  }
-  return folder;
-}
+namespace {
 
 // One row of the pane, blank when the pane has fewer rows.
 std::string rowOf(const std::vector<std::string>& rows, int y) {
@@ -99,40 +83,26 @@ std::vector<std::string> trimmed(std::vector<std::string> rows) {
   return rows;
 }
 
-// The command that runs the built program in the folder: the program itself, or a shell that
-// runs it, says so when it has ended, prints the terminal's modes and keeps the pane open.
-// (Once a pane that used the alternate screen is dead, tmux reports its cursor as hidden
-// whatever the program left, so the terminal is read while the shell still runs.)
-std::string commandIn(const std::string& folder, bool thenModes) {
-  if (!thenModes) {
-    return WORDCATCH_BINARY;
-  }
-  std::ofstream script(folder + "/run.sh");
-  script << "'" << WORDCATCH_BINARY << "'\necho \"game ended: $?\"\nstty -a\nexec sleep 60\n";
-  return "/bin/sh " + folder + "/run.sh";
-}
-
 // The built program in tmux, in a folder of its own that goes with it.
 struct Game {
-  explicit Game(bool thenModes = false)
-      : folder(gameFolder()), session(commandIn(folder, thenModes), folder) {}
+  Game() : session(WORDCATCH_BINARY, folder.path()) {}
   ~Game() {
     if (!session.exited()) {
       kill(session.pid(), SIGKILL);
     }
-    std::system(("rm -rf '" + folder + "'").c_str());
   }
   bool waitForTitle() { return session.waitFor(showsTitle, 10000); }
   std::string screen() { return joinRows(session.capture()); }
 
-  std::string folder;
+  PlayFolder folder;
   Tmux session;
 };
 
 }  // namespace
 
-TEST(BlackBox, StartsIntoTheFrameLoopAndLogsItsStart) {
-  const std::string folder = gameFolder();
+TEST(Playing, StartsIntoTheFrameLoopAndLogsItsStart) {
+  const PlayFolder played;
+  const std::string& folder = played.path();
   ASSERT_FALSE(folder.empty());
   Tmux session(WORDCATCH_BINARY, folder);
   const bool looping = session.waitFor(
@@ -153,12 +123,11 @@ TEST(BlackBox, StartsIntoTheFrameLoopAndLogsItsStart) {
   const std::vector<std::string> rows = session.capture();
   EXPECT_EQ(joinRows(rows).find("Message"), std::string::npos) << joinRows(rows);
   kill(session.pid(), SIGKILL);
-  std::system(("rm -rf '" + folder + "'").c_str());
 }
 
-TEST(BlackBox, StartScreenShowsTheTitleAndTogglesTheInstructionsWithI) {
+TEST(Playing, StartScreenShowsTheTitleAndTogglesTheInstructionsWithI) {
   Game game;
-  ASSERT_FALSE(game.folder.empty());
+  ASSERT_FALSE(game.folder.path().empty());
   ASSERT_TRUE(game.waitForTitle()) << game.screen();
   EXPECT_FALSE(showsInstructions(game.session.capture()));
 
@@ -172,9 +141,9 @@ TEST(BlackBox, StartScreenShowsTheTitleAndTogglesTheInstructionsWithI) {
   })) << game.screen();
 }
 
-TEST(BlackBox, PStartsTheFirstLevelWhereTheArrowKeysMoveTheHero) {
+TEST(Playing, PStartsTheFirstLevelWhereTheArrowKeysMoveTheHero) {
   Game game;
-  ASSERT_FALSE(game.folder.empty());
+  ASSERT_FALSE(game.folder.path().empty());
   ASSERT_TRUE(game.waitForTitle()) << game.screen();
   game.session.sendKeys({"p"});
   ASSERT_TRUE(game.session.waitFor(showsFirstLevel)) << game.screen();
@@ -211,9 +180,9 @@ TEST(BlackBox, PStartsTheFirstLevelWhereTheArrowKeysMoveTheHero) {
   }
 }
 
-TEST(BlackBox, GivingUpPlaysTheGameOverPictureAndReturnsToTheStartScreen) {
+TEST(Playing, GivingUpPlaysTheGameOverPictureAndReturnsToTheStartScreen) {
   Game game;
-  ASSERT_FALSE(game.folder.empty());
+  ASSERT_FALSE(game.folder.path().empty());
   ASSERT_TRUE(game.waitForTitle()) << game.screen();
   game.session.sendKeys({"p"});
   ASSERT_TRUE(game.session.waitFor(showsFirstLevel)) << game.screen();
@@ -228,53 +197,7 @@ TEST(BlackBox, GivingUpPlaysTheGameOverPictureAndReturnsToTheStartScreen) {
   EXPECT_FALSE(game.session.exited());
 }
 
-TEST(BlackBox, QQuitsFromTheStartScreenAndGivesTheTerminalBack) {
-  // The game runs under a shell that prints the terminal's modes once the game has ended.
-  Game game(true);
-  ASSERT_FALSE(game.folder.empty());
-  ASSERT_TRUE(game.waitForTitle()) << game.screen();
-  EXPECT_EQ(game.session.query("#{alternate_on}"), "1");
-
-  game.session.sendKeys({"q"});
-  ASSERT_TRUE(game.session.waitFor(
-      [](const std::vector<std::string>& rows) {
-        return shows(rows, "game ended: 0") && shows(rows, "icanon");
-      },
-      10000))
-      << game.screen();
-  EXPECT_EQ(game.session.query("#{alternate_on}"), "0");
-  EXPECT_EQ(game.session.query("#{cursor_flag}"), "1");
-  // Echo and canonical input are back on: stty lists them without a leading minus.
-  std::istringstream modes(game.screen());
-  std::vector<std::string> words;
-  std::string word;
-  while (modes >> word) {
-    while (!word.empty() && word.back() == ';') {
-      word.pop_back();
-    }
-    words.push_back(word);
-  }
-  const auto listed = [&](const std::string& mode) {
-    return std::find(words.begin(), words.end(), mode) != words.end();
-  };
-  EXPECT_TRUE(listed("icanon")) << game.screen();
-  EXPECT_TRUE(listed("echo")) << game.screen();
-  EXPECT_FALSE(listed("-icanon")) << game.screen();
-  EXPECT_FALSE(listed("-echo")) << game.screen();
-
-  // The game ran in the script's folder; its log starts and ends with the log manager's lines.
-  const std::string log = readFile(game.folder + "/log.txt");
-  ASSERT_GE(log.size(), 8u);
-  for (int i : {0, 1, 3, 4, 6, 7}) {
-    EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(log[static_cast<size_t>(i)]))) << log;
-  }
-  EXPECT_EQ(log.find(" Message: GameManager::startUp: Log Manager started\n"), 8u) << log;
-  const std::string last = " Message: LogManager::shutDown: Log Manager shutting down\n";
-  ASSERT_GE(log.size(), last.size());
-  EXPECT_EQ(log.substr(log.size() - last.size()), last) << log;
-}
-
-TEST(BlackBox, TheReadmesPicturesAreWhatTheScreenShows) {
+TEST(Playing, TheReadmesPicturesAreWhatTheScreenShows) {
   const std::vector<std::string> start = readmePicture(
       "The start screen, as the real program draws it in an 80x24 terminal (taken "
       "with tmux):");
@@ -287,7 +210,7 @@ TEST(BlackBox, TheReadmesPicturesAreWhatTheScreenShows) {
   ASSERT_EQ(level.size(), 24u);
 
   Game game;
-  ASSERT_FALSE(game.folder.empty());
+  ASSERT_FALSE(game.folder.path().empty());
   // The title is animated: the README shows one of its pictures, which comes round in time.
   EXPECT_TRUE(game.session.waitFor(
       [&](const std::vector<std::string>& rows) { return trimmed(rows) == start; }, 10000))

@@ -1,13 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "engine/GraphicsManager.h"
 #include "engine/InputManager.h"
@@ -16,7 +12,10 @@
 #include "game.h"
 #include "gameplay/EventCapturedLetter.h"
 #include "gameplay/LevelHandler.h"
+#include "tests/support/Files.h"
+#include "tests/support/InProcessGame.h"
 #include "tests/support/Scenario.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -126,11 +125,11 @@ std::vector<std::string> frames(const std::string& path) {
 // Frames sent as the cells that changed (or not at all, when nothing did) must leave the
 // terminal showing exactly what the same frames sent whole show, cell for cell, colour and
 // boldness included, through hero moves, level changes and the final boss's laser.
-TEST(GraphicsManager, LeanFramesShowWhatWholeFramesShow) {
-  char dir[] = "/tmp/wordcatch-screens-XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::string lean = std::string(dir) + "/lean.txt";
-  const std::string whole = std::string(dir) + "/whole.txt";
+TEST(ScreenEquality, LeanFramesShowWhatWholeFramesShow) {
+  const TempFolder dir("wordcatch-screens");
+  ASSERT_FALSE(dir.path().empty());
+  const std::string lean = dir.path() + "/lean.txt";
+  const std::string whole = dir.path() + "/whole.txt";
   play(lean, false);
   play(whole, true);
   const std::vector<std::string> leanFrames = frames(lean);
@@ -149,9 +148,4 @@ TEST(GraphicsManager, LeanFramesShowWhatWholeFramesShow) {
     }
   }
   EXPECT_EQ(differing, 0u);
-  if (std::getenv("WORDCATCH_KEEP_SCREENS") == nullptr) {
-    std::remove(lean.c_str());
-    std::remove(whole.c_str());
-    rmdir(dir);
-  }
 }

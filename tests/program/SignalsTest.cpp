@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/Files.h"
+#include "tests/support/GameOnAPty.h"
+#include "tests/support/LogLines.h"
+#include "tests/support/PlayFolder.h"
+#include "tests/support/Sanitizer.h"
+#include "tests/support/ShellSession.h"
+#include "tests/support/Tmux.h"
+
+// How the game ends, and comes back, when a key or a signal asks: the terminal is given back as
+// it was, with the status a shell expects, and the log closed where the game could close it.
+
+namespace {
+
+// Sends every signal whose default action ends the process, at the start screen or in play.
+void signalTheGame(bool inPlay) {
+  enum Outcome {
+    STOPS,    // the game ends cleanly, then by the signal
+    CRASHES,  // the terminal is restored, then the signal ends the game at once
+    IGNORED,  // the game goes on: writes that would send it fail instead
+  };
+  struct Case {
+    int signal;
+    Outcome outcome;
+  };
+  const Case cases[] = {
+      {SIGPIPE, IGNORED}, {SIGXFSZ, IGNORED}, {SIGUSR1, STOPS},   {SIGUSR2, STOPS},
+      {SIGALRM, STOPS},   {SIGVTALRM, STOPS}, {SIGPROF, STOPS},   {SIGXCPU, STOPS},
+      {SIGIO, STOPS},     {SIGRTMIN, STOPS},  {SIGTRAP, CRASHES}, {SIGSYS, CRASHES},
+  };
+  // One case at a time, so that a case that fails stops only itself.
+  auto run = [inPlay](const Case& c) {
+    PlayFolder folder;
+    Tmux session(plainShell(), folder.path());
+    ASSERT_TRUE(paneShows(session, "Level  0")) << paneText(session);
+    if (inPlay) {
+      session.sendKeys({"p"});
+      ASSERT_TRUE(paneShows(session, "WELCOME")) << paneText(session);
+    }
+    const int game = gamePid(session);
+    ASSERT_GT(game, 0);
+    ASSERT_EQ(kill(game, c.signal), 0);
+    if (c.outcome == IGNORED) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      ASSERT_EQ(paneText(session).find("status="), std::string::npos) << "the game has gone";
+      EXPECT_EQ(session.query("#{alternate_on}"), "1");
+      session.sendKeys({"q"});  // gives up in play, and quits at the start screen
+      if (inPlay) {
+        ASSERT_TRUE(paneShows(session, "Level  0", 10000)) << paneText(session);
+        session.sendKeys({"q"});
+      }
+    }
+    expectAsItWas(session, c.outcome == IGNORED ? "0" : std::to_string(128 + c.signal));
+    EXPECT_EQ(logClosed(readFile(folder.path() + "/log.txt")), c.outcome != CRASHES);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(inPlay ? "in play, " : "at the start screen, ") + strsignal(c.signal));
+    run(c);
+  }
+}
+
+}  // namespace
+
+TEST(Signals, EveryWayOutRestoresTheTerminal) {
+  struct Case {
+    std::string how;  // tmux keys, or a signal to send
+    int signal;
+    std::string status;
+    bool logClosed;  // the log ends with its shut-down line
+  };
+  // In a sanitizer build the sanitizer reports a fault itself and exits with status 1, after
+  // the game has restored the terminal.
+#ifdef WORDCATCH_UNDER_ASAN
+  constexpr bool sanitized = true;
+#else
+  constexpr bool sanitized = false;
+#endif
+  auto faulted = [](const char* status) { return std::string(sanitized ? "1" : status); };
+  const Case cases[] = {
+      {"q", 0, "0", true},  // quitting from the start screen
+      {"C-c", 0, "130", true},
+      {"C-\\", 0, "131", true},
+      {"", SIGTERM, "143", true},
+      {"", SIGHUP, "129", true},
+      {"", SIGSEGV, faulted("139"), false},
+      {"", SIGBUS, faulted("135"), false},
+      {"", SIGFPE, faulted("136"), false},
+      {"", SIGABRT, "134", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how.empty() ? "signal " + std::to_string(c.signal) : "keys " + c.how);
+    PlayFolder folder;
+    Tmux session(SHELL, folder.path());
+    startGameFromShell(session);
+    ASSERT_TRUE(paneShows(session, "Level  0")) << paneText(session);
+    if (!c.how.empty()) {
+      session.sendKeys({c.how});
+    } else {
+      // The pane runs a shell that runs the game: signal the game itself.
+      const std::string game = "pkill -" + std::to_string(c.signal) + " -x wordcatch -s " +
+                               std::to_string(session.pid());
+      EXPECT_EQ(std::system(game.c_str()), 0);
+    }
+    expectRestoredAfter(session, c.status);
+    const std::string log = readFile(folder.path() + "/log.txt");
+    EXPECT_EQ(logClosed(log), c.logClosed) << log;
+    EXPECT_NE(log.find("GameManager::startUp: Log Manager started\n"), std::string::npos);
+  }
+}
+
+TEST(Signals, SuspendingRestoresTheTerminalAndResumingRepaints) {
+  PlayFolder folder;
+  Tmux session(SHELL, folder.path());
+  startGameFromShell(session);
+  ASSERT_TRUE(paneShows(session, "Level  0")) << paneText(session);
+  session.sendKeys({"i"});
+  ASSERT_TRUE(paneShows(session, "HOW TO PLAY")) << paneText(session);
+  const std::vector<std::string> before = session.capture();
+
+  session.sendKeys({"C-z"});
+  ASSERT_TRUE(paneShows(session, "Stopped")) << paneText(session);
+  EXPECT_EQ(session.query("#{alternate_on}"), "0");
+  EXPECT_EQ(session.query("#{cursor_flag}"), "1");
+  EXPECT_EQ(session.query("#{keypad_cursor_flag}"), "0");
+
+  session.sendKeys({"fg", "Enter"});
+  ASSERT_TRUE(session.waitFor([&](const std::vector<std::string>& rows) {
+    return session.query("#{alternate_on}") == "1" && rows == before;
+  })) << joinRows(session.capture());
+  EXPECT_EQ(session.query("#{cursor_flag}"), "0");
+  session.sendKeys({"i"});
+  EXPECT_TRUE(paneShows(session, "play"));  // keys still work after the resume
+  session.sendKeys({"q"});
+  expectRestoredAfter(session, "0");
+}
+
+TEST(Signals, EverySignalThatWouldEndTheGameAtTheStartScreenRestoresTheTerminal) {
+  signalTheGame(false);
+}
+
+TEST(Signals, EverySignalThatWouldEndTheGameInPlayRestoresTheTerminal) {
+  signalTheGame(true);
+}
+
+TEST(Signals, ATerminalThatTakesNoOutputStillLetsTwoStopSignalsEndTheGame) {
+  // Nobody reads what the game writes: it blocks in a write, so the first SIGTERM cannot end
+  // the loop; the second restores what it can and ends the game instead of blocking too.
+  PlayFolder folder;
+  GameOnAPty game(folder.path());
+  ASSERT_TRUE(game.shows("Level  0"));
+  game.fillUp();
+  ASSERT_EQ(kill(game.pid, SIGTERM), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_EQ(kill(game.pid, SIGTERM), 0);
+  int status = 0;
+  ASSERT_TRUE(game.endsWithin(5000, &status)) << "the game hung on its blocked terminal";
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+}
