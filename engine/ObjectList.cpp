@@ -50,7 +50,7 @@ void giveBack(Object** block, int capacity) {
 
 }  // namespace
 
-// The slots at and beyond count are never written or read.
+// The slots at and beyond count are never read.
 ObjectList::ObjectList() : count(0), capacity(0), items(nullptr) {}
 
 ObjectList::ObjectList(const ObjectList& other) : ObjectList() {

@@ -21,7 +21,8 @@ class ObjectList {
  public:
   // An empty list, holding no block.
   ObjectList();
-  // Copies the count and the used slots only, into a block of the source's count.
+  // Copies the count and the used slots only, into a block of the source's count (the copy is
+  // empty when there is no memory for one).
   ObjectList(const ObjectList& other);
   ObjectList& operator=(const ObjectList& other);
   // Takes over the other list's slots; the other list is left empty.

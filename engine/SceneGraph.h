@@ -65,15 +65,14 @@ class SceneGraph {
   // Each slot's lists: all its objects, its solid ones, and one per altitude.
   static const int LISTS_PER_SLOT = 2 + MAX_ALTITUDE + 1;
   static const int LISTS = (MAX_LEVEL + 1) * LISTS_PER_SLOT;
-  ObjectList& objectsIn(int slot) { return lists[slot * LISTS_PER_SLOT]; }
-  const ObjectList& objectsIn(int slot) const { return lists[slot * LISTS_PER_SLOT]; }
-  ObjectList& solidIn(int slot) { return lists[slot * LISTS_PER_SLOT + 1]; }
-  const ObjectList& solidIn(int slot) const { return lists[slot * LISTS_PER_SLOT + 1]; }
-  ObjectList& visibleIn(int slot, int altitude) {
-    return lists[slot * LISTS_PER_SLOT + 2 + altitude];
-  }
+  static int listIndex(int slot, int list) { return slot * LISTS_PER_SLOT + list; }
+  ObjectList& objectsIn(int slot) { return lists[listIndex(slot, 0)]; }
+  const ObjectList& objectsIn(int slot) const { return lists[listIndex(slot, 0)]; }
+  ObjectList& solidIn(int slot) { return lists[listIndex(slot, 1)]; }
+  const ObjectList& solidIn(int slot) const { return lists[listIndex(slot, 1)]; }
+  ObjectList& visibleIn(int slot, int altitude) { return lists[listIndex(slot, 2 + altitude)]; }
   const ObjectList& visibleIn(int slot, int altitude) const {
-    return lists[slot * LISTS_PER_SLOT + 2 + altitude];
+    return lists[listIndex(slot, 2 + altitude)];
   }
 
   int level;
