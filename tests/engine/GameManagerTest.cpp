@@ -22,6 +22,7 @@
 #include "tests/support/InProcessGame.h"
 #include "tests/support/LogLines.h"
 #include "tests/support/Probe.h"
+#include "tests/support/Sanitizer.h"
 #include "tests/support/Scenario.h"
 
 namespace {
@@ -188,6 +189,10 @@ TEST(GameManager, FailingManagersSuppressTheirStartedLines) {
 // log never holds the last descriptor, and a manager that cannot start is named with the
 // reason.
 TEST(GameManager, TheLogLeavesTheTerminalADescriptorAndAFailureIsNamed) {
+#ifdef WORDCATCH_UNDER_ASAN
+  GTEST_SKIP() << "the sanitizers open descriptors of their own (a pipe to test memory before "
+                  "they read it) and report false faults without them";
+#endif
   struct Case {
     const char* name;
     int free;  // descriptors the process may still open
@@ -211,7 +216,7 @@ TEST(GameManager, TheLogLeavesTheTerminalADescriptorAndAFailureIsNamed) {
       close(lowest);
       rlimit limit{};
       ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
-      limit.rlim_cur = static_cast<rlim_t>(lowest + c.free);
+      limit.rlim_cur = static_cast<rlim_t>(lowest) + static_cast<rlim_t>(c.free);
       ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
 
       const int total = game().startUp(true, 1);
