@@ -19,7 +19,6 @@ int main() {
       init_pair(pair, pair, COLOR_BLACK);
     }
   }
-  mousemask(ALL_MOUSE_EVENTS, nullptr);
   const std::string text = "curses only";
   for (;;) {
     wgetch(stdscr);

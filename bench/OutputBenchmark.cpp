@@ -50,8 +50,11 @@ int clears(const std::string& bytes) {
 // The hero's walk while it moves: round a rectangle of 6 by 3 cells, one step every
 // STEP_FRAMES frames (about seven a second), so that both kinds of move are in every window.
 const int STEP_FRAMES = 4;
-const int WALK[] = {261, 261, 261, 261, 261, 261, 258, 258, 258,
-                    260, 260, 260, 260, 260, 260, 259, 259, 259};  // right, down, left, up
+const int R = KEY_CODE_RIGHT;
+const int D = KEY_CODE_DOWN;
+const int L = KEY_CODE_LEFT;
+const int U = KEY_CODE_UP;
+const int WALK[] = {R, R, R, R, R, R, D, D, D, L, L, L, L, L, L, U, U, U};
 
 void stepHero(int frame) {
   if (frame % STEP_FRAMES != 0) {

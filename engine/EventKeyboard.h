@@ -5,8 +5,15 @@
 
 constexpr const char KEYBOARD_EVENT[] = "__keyboard__";
 
-// One key read from the terminal, as the curses key code (a character code for a printable
-// key, a curses KEY_ code such as 259 for cursor up for a special key).
+// The codes of the cursor keys, as curses decodes them with the keypad on (the input manager
+// checks them against curses' own).
+constexpr int KEY_CODE_DOWN = 258;
+constexpr int KEY_CODE_UP = 259;
+constexpr int KEY_CODE_LEFT = 260;
+constexpr int KEY_CODE_RIGHT = 261;
+
+// One key read from the terminal, as the curses key code: the character code for a printable
+// key (Enter comes as '\r'), a curses code such as KEY_CODE_UP for a special key.
 class EventKeyboard : public Event {
  public:
   // Type "__keyboard__", key 0.

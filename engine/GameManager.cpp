@@ -1,7 +1,6 @@
 #include "engine/GameManager.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,66 +16,10 @@
 #include "engine/InputManager.h"
 #include "engine/LogManager.h"
 #include "engine/ResourceManager.h"
+#include "engine/TerminalGuard.h"
 #include "engine/WorldManager.h"
 
 namespace {
-
-// Signals that end the game the way q does, at the end of the current frame: every signal whose
-// default action ends the process and that a crash does not send. The real-time signals join
-// them in catchStopSignals.
-const int STOP_SIGNALS[] = {
-    SIGINT,    SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,
-    SIGALRM,   SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,
-#ifdef SIGPWR
-    SIGPWR,
-#endif
-#ifdef SIGSTKFLT
-    SIGSTKFLT,
-#endif
-};
-
-// Signals that a failed write sends (to a closed pipe, past the file size limit): ignored, so
-// that the write reports an error instead and the game goes on with a log that stops growing.
-const int WRITE_SIGNALS[] = {SIGPIPE, SIGXFSZ};
-
-volatile sig_atomic_t stopSignal = 0;
-
-void onStop(int signal) {
-  if (stopSignal == 0) {
-    stopSignal = signal;
-    return;
-  }
-  // Asked twice: the loop is not getting there, so leave at once with the terminal restored.
-  GraphicsManager::restoreTerminal();
-  ::signal(signal, SIG_DFL);
-  raise(signal);
-}
-
-void catchStopSignals() {
-  struct sigaction action {};
-  sigemptyset(&action.sa_mask);
-  action.sa_handler = onStop;
-  sigset_t caught;
-  sigemptyset(&caught);
-  for (int signal : STOP_SIGNALS) {
-    sigaction(signal, &action, nullptr);
-    sigaddset(&caught, signal);
-  }
-#ifdef SIGRTMIN
-  for (int signal = SIGRTMIN; signal <= SIGRTMAX; signal++) {
-    sigaction(signal, &action, nullptr);
-    sigaddset(&caught, signal);
-  }
-#endif
-  // A parent may have blocked some; a hang-up that never arrives would keep the game running.
-  sigprocmask(SIG_UNBLOCK, &caught, nullptr);
-}
-
-void ignoreWriteSignals() {
-  for (int signal : WRITE_SIGNALS) {
-    ::signal(signal, SIG_IGN);
-  }
-}
 
 void sleepFor(long milliseconds) {
   usleep(static_cast<useconds_t>(milliseconds * 1000));
@@ -124,10 +67,9 @@ int GameManager::startUp() {
 
 int GameManager::startUp(bool flush, long seed) {
   srandom(static_cast<uint32_t>(seed));
-  ignoreWriteSignals();
-  // Caught before curses takes the terminal over, so that no moment is left in which one of
-  // them would end the game with the terminal in the game's modes.
-  catchStopSignals();
+  // Caught before curses takes the terminal over, so that no moment is left in which a signal
+  // would end or stop the game with the terminal in the game's modes.
+  TerminalGuard::catchSignals();
   LogManager& log = LogManager::getInstance();
   int total = log.startUp(flush);
   log.writeLog("GameManager::startUp: Log Manager started\n");
@@ -206,18 +148,16 @@ void GameManager::run(int newFrameTime) {
     if (rest > 0) {
       pause(rest);
     }
-    if (stopSignal != 0) {
-      log.writeLog("GameManager::run: Stopped by signal %d\n", static_cast<int>(stopSignal));
+    if (TerminalGuard::endingSignal() != 0) {
+      log.writeLog("GameManager::run: Stopped by signal %d\n", TerminalGuard::endingSignal());
       gameOver = true;
     }
   }
   log.writeLog("GameManager::run: Game loop ends\n");
   shutDown();
-  if (stopSignal != 0) {
+  if (TerminalGuard::endingSignal() != 0) {
     // Everything is shut down and the log closed; now end as the signal would have.
-    const int signal = stopSignal;
-    ::signal(signal, SIG_DFL);
-    raise(signal);
+    TerminalGuard::endBy(TerminalGuard::endingSignal());
   }
 }
 

@@ -1,19 +1,16 @@
 #include "engine/GraphicsManager.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
 
 #include "engine/LogManager.h"
+#include "engine/TerminalGuard.h"
 #include "engine/Utility.h"
 
 #include <curses.h>
@@ -21,126 +18,15 @@
 
 namespace {
 
-// What the signal handlers need to hand the terminal back, prepared before any signal can
-// come, so that the handlers only write bytes and set modes.
-struct TerminalState {
-  int fd = STDOUT_FILENO;
-  termios original{};
-  bool haveOriginal = false;
-  char leave[512] = {};
-  size_t leaveLength = 0;
-  char enter[512] = {};
-  size_t enterLength = 0;
-};
-
-TerminalState terminal;
-volatile sig_atomic_t repaintWanted = 0;
-
-const int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
-struct sigaction previousCrashActions[sizeof CRASH_SIGNALS / sizeof CRASH_SIGNALS[0]];
-
-void append(char* sequence, size_t* length, size_t capacity, const char* bytes) {
-  if (bytes == nullptr || bytes == reinterpret_cast<const char*>(-1)) {
-    return;
+// The size of the window the terminal shows, when it can tell; false when it cannot.
+bool windowSize(int* width, int* height) {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
+    return false;
   }
-  const size_t more = std::strlen(bytes);
-  if (*length + more < capacity) {
-    // NOLINTNEXTLINE(bugprone-not-null-terminated-result): counted by its length, not ended
-    std::memcpy(sequence + *length, bytes, more);
-    *length += more;
-  }
-}
-
-void appendCapability(char* sequence, size_t* length, size_t capacity, const char* name) {
-  append(sequence, length, capacity, tigetstr(const_cast<char*>(name)));
-}
-
-// A terminal that takes no output (its emulator stuck, or stopped) must not hold the
-// process up: each wait for room is bounded, and after that the rest is given up.
-void writeAll(const char* bytes, size_t length) {
-  const int flags = fcntl(terminal.fd, F_GETFL);
-  const bool blocking = flags != -1 && (flags & O_NONBLOCK) == 0;
-  if (blocking) {
-    fcntl(terminal.fd, F_SETFL, flags | O_NONBLOCK);
-  }
-  while (length > 0) {
-    const ssize_t done = write(terminal.fd, bytes, length);
-    if (done > 0) {
-      bytes += done;
-      length -= static_cast<size_t>(done);
-      continue;
-    }
-    if (done < 0 && errno == EINTR) {
-      continue;
-    }
-    pollfd room{terminal.fd, POLLOUT, 0};
-    if (done == 0 || (errno != EAGAIN && errno != EWOULDBLOCK) || poll(&room, 1, 500) <= 0) {
-      break;
-    }
-  }
-  if (blocking) {
-    fcntl(terminal.fd, F_SETFL, flags);
-  }
-}
-
-// The sequences that leave and re-enter the game's screen: the alternate screen, the hidden
-// cursor, the keypad's application mode and mouse reports.
-void prepareSequences() {
-  const bool mouse = tigetstr(const_cast<char*>("kmous")) != nullptr;
-  terminal.leaveLength = 0;
-  appendCapability(terminal.leave, &terminal.leaveLength, sizeof terminal.leave, "sgr0");
-  if (mouse) {
-    append(terminal.leave, &terminal.leaveLength, sizeof terminal.leave, "\033[?1000l");
-  }
-  appendCapability(terminal.leave, &terminal.leaveLength, sizeof terminal.leave, "rmkx");
-  appendCapability(terminal.leave, &terminal.leaveLength, sizeof terminal.leave, "cnorm");
-  appendCapability(terminal.leave, &terminal.leaveLength, sizeof terminal.leave, "rmcup");
-  terminal.enterLength = 0;
-  appendCapability(terminal.enter, &terminal.enterLength, sizeof terminal.enter, "smcup");
-  appendCapability(terminal.enter, &terminal.enterLength, sizeof terminal.enter, "smkx");
-  appendCapability(terminal.enter, &terminal.enterLength, sizeof terminal.enter, "civis");
-  if (mouse) {
-    append(terminal.enter, &terminal.enterLength, sizeof terminal.enter, "\033[?1000h");
-  }
-}
-
-void onCrash(int signal) {
-  GraphicsManager::restoreTerminal();
-  // Whatever was there before (the default, or a sanitizer's report) takes over.
-  for (size_t i = 0; i < sizeof CRASH_SIGNALS / sizeof CRASH_SIGNALS[0]; i++) {
-    if (CRASH_SIGNALS[i] == signal) {
-      sigaction(signal, &previousCrashActions[i], nullptr);
-    }
-  }
-  raise(signal);
-}
-
-void onSuspend(int) {
-  const int savedErrno = errno;
-  termios gameModes{};
-  const bool haveGameModes = tcgetattr(terminal.fd, &gameModes) == 0;
-  GraphicsManager::restoreTerminal();
-
-  // Stop for real, with the default action, until the shell continues the game.
-  struct sigaction stop {};
-  stop.sa_handler = SIG_DFL;
-  sigemptyset(&stop.sa_mask);
-  struct sigaction ours {};
-  sigaction(SIGTSTP, &stop, &ours);
-  sigset_t suspend;
-  sigemptyset(&suspend);
-  sigaddset(&suspend, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &suspend, nullptr);
-  raise(SIGTSTP);
-  sigprocmask(SIG_BLOCK, &suspend, nullptr);
-  sigaction(SIGTSTP, &ours, nullptr);
-
-  if (haveGameModes) {
-    tcsetattr(terminal.fd, TCSANOW, &gameModes);
-  }
-  writeAll(terminal.enter, terminal.enterLength);
-  repaintWanted = 1;
-  errno = savedErrno;
+  *width = size.ws_col;
+  *height = size.ws_row;
+  return true;
 }
 
 // What shows on a blank besides its background: every colour pair but the terminal's own
@@ -153,29 +39,6 @@ const int SHORT_GAP = 4;
 
 bool isPlainBlank(chtype cell) {
   return (cell & A_CHARTEXT) == ' ' && (cell & SHOWN_ON_BLANKS) == 0 && (cell & A_COLOR) != 0;
-}
-
-void removeHandlers() {
-  for (size_t i = 0; i < sizeof CRASH_SIGNALS / sizeof CRASH_SIGNALS[0]; i++) {
-    sigaction(CRASH_SIGNALS[i], &previousCrashActions[i], nullptr);
-  }
-  signal(SIGTSTP, SIG_DFL);
-  terminal.leaveLength = 0;
-}
-
-void installHandlers() {
-  struct sigaction action {};
-  sigemptyset(&action.sa_mask);
-  action.sa_handler = onCrash;
-  action.sa_flags = SA_RESETHAND;
-  for (size_t i = 0; i < sizeof CRASH_SIGNALS / sizeof CRASH_SIGNALS[0]; i++) {
-    sigaction(CRASH_SIGNALS[i], &action, &previousCrashActions[i]);
-  }
-  struct sigaction suspend {};
-  sigemptyset(&suspend.sa_mask);
-  suspend.sa_handler = onSuspend;
-  suspend.sa_flags = SA_RESTART;
-  sigaction(SIGTSTP, &suspend, nullptr);
 }
 
 }  // namespace
@@ -191,7 +54,9 @@ GraphicsManager::GraphicsManager()
       visibleRows(0),
       colorAttributes{},
       blank(' '),
-      monochrome(false) {}
+      monochrome(false),
+      repaintWanted(false),
+      noticeAttributes(0) {}
 
 int GraphicsManager::checkTerminal(std::string* problem, int* columnCount, int* rowCount) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
@@ -221,22 +86,13 @@ int GraphicsManager::checkTerminal(std::string* problem, int* columnCount, int* 
     *problem = std::string("TERM is '") + type + "', a terminal that cannot place the cursor";
     return -1;
   }
-  winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
-    *columnCount = size.ws_col;
-    *rowCount = size.ws_row;
-  } else {
+  // Where the window cannot tell its size, the description's, which COLUMNS and LINES in the
+  // environment override, is all there is.
+  if (!windowSize(columnCount, rowCount)) {
     *columnCount = describedColumns > 0 ? describedColumns : 0;
     *rowCount = describedRows > 0 ? describedRows : 0;
   }
   return 0;
-}
-
-void GraphicsManager::restoreTerminal() {
-  writeAll(terminal.leave, terminal.leaveLength);
-  if (terminal.haveOriginal) {
-    tcsetattr(terminal.fd, TCSANOW, &terminal.original);
-  }
 }
 
 GraphicsManager& GraphicsManager::getInstance() {
@@ -246,25 +102,39 @@ GraphicsManager& GraphicsManager::getInstance() {
 
 int GraphicsManager::startUp() {
   LogManager::getInstance().writeLog("GraphicsManager::startUp: GraphicsManager starting\n");
-  terminal.fd = STDOUT_FILENO;
-  terminal.haveOriginal = tcgetattr(terminal.fd, &terminal.original) == 0;
+  // Curses would believe COLUMNS and LINES in the environment over the window's own size, and
+  // draw for a screen that is not there: the window's size wins wherever the terminal can
+  // report one, at the start and at every resize, and the environment counts only where it
+  // cannot.
+  int width = 0;
+  int height = 0;
+  const bool sized = windowSize(&width, &height);
+  use_env(sized ? FALSE : TRUE);
+  use_tioctl(sized ? TRUE : FALSE);
+  // The terminal changes hands with no signal in between: a signal's treatment finds the
+  // modes to put back and the sequences to send ready, or the terminal not yet taken.
+  TerminalGuard::holdSignals();
+  TerminalGuard::takeOver(STDOUT_FILENO);
   // Unlike initscr, newterm reports a terminal it cannot use instead of ending the program
   // with a message that would land in the log.
   if (newterm(nullptr, stdout, stdin) == nullptr) {
+    TerminalGuard::handBack();
+    TerminalGuard::releaseSignals();
     return -1;
   }
-  prepareSequences();
-  installHandlers();
+  TerminalGuard::prepareScreen(false);
   // Ctrl-S would stop the output until Ctrl-Q, with the game blocked in a write: without flow
   // control both are ordinary keys. Curses keeps its own copy of the modes it sets, taken
   // again here so that its later changes keep this one; leaving curses restores the
   // terminal's own modes.
   termios modes{};
-  if (tcgetattr(terminal.fd, &modes) == 0 && (modes.c_iflag & IXON) != 0) {
+  if (tcgetattr(STDOUT_FILENO, &modes) == 0 && (modes.c_iflag & IXON) != 0) {
     modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
-    tcsetattr(terminal.fd, TCSANOW, &modes);
+    tcsetattr(STDOUT_FILENO, TCSANOW, &modes);
     def_prog_mode();
   }
+  TerminalGuard::keepGameModes();
+  TerminalGuard::releaseSignals();
   // Until curses has once left its mode and come back, it writes to the terminal at every
   // cursor move, a system call for each row an update touches; leaving and coming back now,
   // before anything is drawn, lets each update go out in one write.
@@ -334,6 +204,11 @@ int GraphicsManager::startUp() {
   // Cleared cells are bold blanks on black too, like the blanks the game draws, so that curses
   // need not reset and set attributes around every cell that changes.
   blank = ' ' | A_BOLD | COLOR_PAIR(COLOR_WHITE_ON_BLACK);
+  // The notice of a terminal too small stands out from the board in reverse video.
+  noticeAttributes =
+      (monochrome ? A_BOLD | (termattrs() & A_REVERSE) : blank | A_REVERSE) & A_ATTRIBUTES;
+  notice.clear();
+  repaintWanted = false;
   wbkgdset(buffer, blank);
   werase(buffer);
   const size_t cells = static_cast<size_t>(screenColumns) * static_cast<size_t>(screenRows);
@@ -346,7 +221,7 @@ int GraphicsManager::startUp() {
 void GraphicsManager::shutDown() {
   LogManager::getInstance().writeLog("GraphicsManager::shutDown: Shutting down GraphicsManager\n");
   endwin();
-  removeHandlers();
+  TerminalGuard::handBack();
   Manager::shutDown();
 }
 
@@ -451,9 +326,14 @@ unsigned int GraphicsManager::firstCharacterAttributes(bool whole) const {
 }
 
 void GraphicsManager::swapBuffers() {
+  if (!notice.empty() && visibleRows > 0) {
+    const int length = std::min(static_cast<int>(notice.size()), visibleColumns);
+    const int first = (visibleColumns - length) / 2;
+    put(visibleRows - 1, first, first + length, notice.data(), noticeAttributes);
+  }
   bool whole = false;
-  if (repaintWanted != 0) {
-    repaintWanted = 0;
+  if (repaintWanted) {
+    repaintWanted = false;
     clearok(curscr, TRUE);
     whole = true;
   }
@@ -516,14 +396,27 @@ void GraphicsManager::resized() {
   if (buffer == nullptr) {
     return;
   }
-  // Curses has already fitted its windows to the new size and repaints the whole screen on
-  // the next refresh by itself; a window cannot outgrow the screen, so it goes back to the
-  // starting size only as far as the terminal now allows.
+  // The game, not curses, hears of a new size (the signal's treatment is the game's), and a
+  // game continued after a stop may find any size: curses is told the window's size whenever
+  // it differs from what curses has.
+  int width = 0;
+  int height = 0;
+  if (windowSize(&width, &height) && is_term_resized(height, width)) {
+    resizeterm(height, width);
+  }
+  // A window cannot outgrow the screen, so it goes back to the starting size only as far as
+  // the terminal now allows.
   wresize(buffer, screenRows < LINES ? screenRows : LINES,
           screenColumns < COLS ? screenColumns : COLS);
   visibleColumns = getmaxx(buffer);
   visibleRows = getmaxy(buffer);
-  repaintWanted = 1;
+  notice.clear();
+  if (visibleColumns < screenColumns || visibleRows < screenRows) {
+    notice = " The terminal is " + std::to_string(COLS) + "x" + std::to_string(LINES) +
+             ": the game needs " + std::to_string(screenColumns) + "x" +
+             std::to_string(screenRows) + " ";
+  }
+  repaintWanted = true;
 }
 
 int GraphicsManager::getHorizontal() const {

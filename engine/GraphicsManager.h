@@ -40,20 +40,19 @@ class GraphicsManager : public Manager {
   static GraphicsManager& getInstance();
 
   // Whether the game can take over this process's terminal: standard input and output are a
-  // terminal whose type is known and can place the cursor. Returns 0 and the terminal's size,
-  // or -1 with a one-line reason for the player. Touches neither the screen nor the modes.
+  // terminal whose type is known and can place the cursor. Returns 0 and the terminal's size
+  // (the window's own, or where the window cannot tell, its description's, which COLUMNS and
+  // LINES override), or -1 with a one-line reason for the player. Touches neither the screen
+  // nor the modes.
   static int checkTerminal(std::string* problem, int* columns, int* rows);
-  // Puts the terminal back as it was before the game started (main screen, cursor shown,
-  // line input and echo). Safe to call from a signal handler; gives up after a wait when the
-  // terminal takes no output.
-  static void restoreTerminal();
 
-  // Enters curses mode, makes the drawing window and the eight colour pairs; returns 0, or -1
-  // when the terminal cannot be used. From here on Ctrl-Z suspends with the terminal restored
-  // and a crash restores it before the program dies; Ctrl-S and Ctrl-Q are ordinary keys
-  // (no software flow control) until shutDown.
+  // Enters curses mode at the window's own size (COLUMNS and LINES count only where the
+  // window cannot tell it), makes the drawing window and the eight colour pairs; returns 0, or
+  // -1 when the terminal cannot be used. From here on the terminal guard has the modes and
+  // sequences to hand the terminal back and take it again; Ctrl-S and Ctrl-Q are ordinary
+  // keys (no software flow control) until shutDown.
   int startUp() override;
-  // Leaves curses mode.
+  // Leaves curses mode and tells the terminal guard that the terminal is the shell's again.
   void shutDown() override;
 
   // Draws one character in a colour number 0 to 7; a cell outside the screen is skipped.
@@ -68,10 +67,12 @@ class GraphicsManager : public Manager {
   int drawFrame(Position pos, const Frame& frame, bool centered, int color);
   // Shows everything drawn since the previous swap, then clears the back buffer for the next
   // frame. A frame that drew exactly the picture on show costs no terminal update at all.
-  // After a resize or a resume the whole picture is sent again.
+  // After a resize or a resume the whole picture is sent again. While the terminal is smaller
+  // than the screen the game started with, the bottom row shows a notice of the size needed.
   void swapBuffers();
-  // The terminal changed size: the window keeps the size the game started with as far as
-  // the terminal allows; curses repaints everything on the next swap.
+  // The terminal may have changed size (a resize, or a resume from a stop): curses takes the
+  // window's size again, the drawing window keeps the size the game started with as far as
+  // the terminal allows, and the next swap sends the whole picture.
   void resized();
 
   // Columns and rows of the screen the game started with; 0 before start-up. A later resize
@@ -112,6 +113,11 @@ class GraphicsManager : public Manager {
   unsigned int blank;
   // Without colours every blank is the cleared cell: a reversed or underlined blank would show.
   bool monochrome;
+  // The next swap sends the whole picture.
+  bool repaintWanted;
+  // What the bottom row says while the terminal is too small; empty otherwise.
+  std::string notice;
+  unsigned int noticeAttributes;
 };
 
 #endif  // ENGINE_GRAPHICSMANAGER_H

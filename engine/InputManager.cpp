@@ -11,28 +11,20 @@
 #include "engine/EventMouse.h"
 #include "engine/GraphicsManager.h"
 #include "engine/LogManager.h"
+#include "engine/TerminalGuard.h"
 
-namespace {
+static_assert(KEY_CODE_DOWN == KEY_DOWN && KEY_CODE_UP == KEY_UP && KEY_CODE_LEFT == KEY_LEFT &&
+                  KEY_CODE_RIGHT == KEY_RIGHT,
+              "the keyboard event's cursor key codes are the ones curses delivers");
 
-// Curses learns of a new terminal size from its own SIGWINCH handler and reports it as a key
-// on the next read; the flag tells getInput to read then even with nothing typed.
-volatile sig_atomic_t resizeSeen = 0;
-struct sigaction cursesResize {};
-
-void onResize(int signal, siginfo_t* info, void* context) {
-  resizeSeen = 1;
-  if ((cursesResize.sa_flags & SA_SIGINFO) != 0) {
-    if (cursesResize.sa_sigaction != nullptr) {
-      cursesResize.sa_sigaction(signal, info, context);
-    }
-  } else if (cursesResize.sa_handler != SIG_DFL && cursesResize.sa_handler != SIG_IGN) {
-    cursesResize.sa_handler(signal);
-  }
-}
-
-}  // namespace
-
-InputManager::InputManager() : queue(), queued(0), moreWaiting(false), hungUp(false), keptKey(-1) {}
+InputManager::InputManager()
+    : queue(),
+      queued(0),
+      moreWaiting(false),
+      hungUp(false),
+      keptKey(-1),
+      clicks(false),
+      changesSeen(0) {}
 
 InputManager& InputManager::getInstance() {
   static InputManager inputManager;
@@ -55,29 +47,33 @@ int InputManager::startUp() {
   curs_set(0);
   nodelay(stdscr, TRUE);
   set_escdelay(25);  // a short wait after Esc, as editors use: Esc alone must not stall a frame
-  mousemask(ALL_MOUSE_EVENTS, nullptr);
+  // These are the modes the game plays in, put back whenever it comes back from a stop.
+  TerminalGuard::keepGameModes();
   queued = 0;
   moreWaiting = true;  // whatever curses read while starting
   hungUp = false;
-  struct sigaction resize {};
-  sigemptyset(&resize.sa_mask);
-  resize.sa_sigaction = onResize;
-  resize.sa_flags = SA_SIGINFO;
-  struct sigaction before {};
-  sigaction(SIGWINCH, &resize, &before);
-  if (before.sa_sigaction != onResize) {  // started again: curses' handler is kept already
-    cursesResize = before;
+  changesSeen = TerminalGuard::changes();
+  if (clicks) {
+    mousemask(ALL_MOUSE_EVENTS, nullptr);
+    TerminalGuard::prepareScreen(true);
   }
   return Manager::startUp();
 }
 
 void InputManager::shutDown() {
   LogManager::getInstance().writeLog("InputManager::shutDown: Shutting down InputManager\n");
-  if (isStarted()) {
-    sigaction(SIGWINCH, &cursesResize, nullptr);
-  }
   curs_set(1);
   Manager::shutDown();
+}
+
+void InputManager::reportClicks(bool on) {
+  clicks = on;
+  if (!isStarted()) {
+    return;
+  }
+  mousemask(on ? ALL_MOUSE_EVENTS : 0, nullptr);
+  // The ways out of the game's screen turn off whatever this turned on.
+  TerminalGuard::prepareScreen(on);
 }
 
 void InputManager::keepKey(int key) {
@@ -96,8 +92,16 @@ void InputManager::getInput() {
     hangUp();
     return;
   }
-  if (ready > 0 || moreWaiting || resizeSeen != 0) {
-    resizeSeen = 0;
+  // A resize, or a continue after a stop, whatever size the terminal had meanwhile: the
+  // screen is taken again at the terminal's size now. Curses may then have a word about it
+  // among the keys.
+  const unsigned long changes = TerminalGuard::changes();
+  const bool changed = changes != changesSeen;
+  if (changed) {
+    changesSeen = changes;
+    GraphicsManager::getInstance().resized();
+  }
+  if (ready > 0 || moreWaiting || changed) {
     readAll();
   }
   if (queued == 0) {
@@ -132,7 +136,7 @@ void InputManager::readAll() {
       return;
     }
     if (key == KEY_RESIZE) {
-      // Not a key the player pressed: the terminal changed size.
+      // Not a key the player pressed: curses found the terminal's size changed.
       GraphicsManager::getInstance().resized();
     } else if (key == KEY_MOUSE) {
       MEVENT mouse{};

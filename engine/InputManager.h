@@ -22,11 +22,18 @@ class InputManager : public Manager {
   // True for "__keyboard__" and "__mouse__" only.
   bool isValid(std::string eventType) const override;
   // Sets the input modes (keys at once, no echo, cursor keys decoded, hidden cursor,
-  // non-blocking reads, mouse reports) and empties the queue. Returns 0, or -1 (nothing
-  // changed) when the graphics manager has not started.
+  // non-blocking reads) and empties the queue. Mouse reports stay as reportClicks last set
+  // them: off unless a game asked. Returns 0, or -1 (nothing changed) when the graphics
+  // manager has not started.
   int startUp() override;
   // Shows the cursor again.
   void shutDown() override;
+
+  // Turns the terminal's mouse reports on or off, now if started and at every start-up. They
+  // are off until a game that handles clicks turns them on: while they are on, the terminal's
+  // own selection with the mouse does not work. Every way out of the game's screen turns
+  // them off again.
+  void reportClicks(bool on);
 
   // Names the key that a full queue never drops for other input, such as the game's way out;
   // -1, the default, names none.
@@ -34,9 +41,10 @@ class InputManager : public Manager {
 
   // Reads every pending input into the queue and delivers the oldest one at once: a key as
   // an EventKeyboard, a button-1 click as an EventMouse. A full queue drops its oldest input
-  // that is not the kept key; other mouse reports are dropped as read, and a change of the
-  // terminal's size is handed to the graphics manager. A terminal that has gone away (end of
-  // input, an error, a hang-up) ends the game as a hang-up signal does.
+  // that is not the kept key; other mouse reports are dropped as read. A change of the
+  // terminal's size, or a continue after a stop, is handed to the graphics manager first. A
+  // terminal that has gone away (end of input, an error, a hang-up) ends the game as a
+  // hang-up signal does.
   void getInput();
 
  private:
@@ -59,7 +67,9 @@ class InputManager : public Manager {
   int queued;
   bool moreWaiting;  // the last read stopped at MAX_INPUTS_READ, or curses holds input
   bool hungUp;
-  int keptKey;  // never dropped for other input; -1 for none
+  int keptKey;                // never dropped for other input; -1 for none
+  bool clicks;                // mouse reports wanted
+  unsigned long changesSeen;  // the terminal guard's count of changes last acted on
 };
 
 #endif  // ENGINE_INPUTMANAGER_H

@@ -4,24 +4,15 @@
 #include <string>
 
 #include "engine/Box.h"
-#include "engine/Event.h"
-#include "engine/EventCollision.h"
-#include "engine/EventStep.h"
-#include "engine/LogManager.h"
-#include "engine/ObjectList.h"
-#include "engine/ObjectListIterator.h"
 #include "engine/WorldManager.h"
 #include "gameplay/BossPictures.h"
 #include "gameplay/Character.h"
-#include "gameplay/EventCapturedLetter.h"
 #include "gameplay/EvilCharacter.h"
 #include "gameplay/FinalBossExplosion.h"
-#include "gameplay/LevelChange.h"
 #include "gameplay/Star.h"
 
 namespace {
 
-const int HIT_POINTS = 3;
 // Letters leave this many columns left of the boss's position, outside its picture.
 const int FIRING_OFFSET = 5;
 // The laser's two rows lie this far above and below the boss.
@@ -30,6 +21,17 @@ const int LASER_OFFSET = 3;
 const int FIRST_FREE_LETTER = 300;
 // ...and again every this many steps until the next capture.
 const int FREE_LETTER_INTERVAL = 100;
+
+// Each phase attacks the sooner the weaker the boss is: after waiting s steps, (s - 1) times in
+// 100 at full strength, (s + 7) times with two hit points and (s + 9) times with one.
+const Boss::WaitingOdds FIRST_PHASE_ATTACK = {100, 100};
+const Boss::WaitingOdds SECOND_PHASE_ATTACK = {100, 92};
+const Boss::WaitingOdds LAST_PHASE_ATTACK = {100, 90};
+// The first two phases' letters home in on the hero 2 and 3 times in 10.
+const Boss::Odds FIRST_PHASE_HOMING = {2, 10};
+const Boss::Odds SECOND_PHASE_HOMING = {3, 10};
+// Each of the laser's rows fires on a coin of its own.
+const Boss::Odds LASER_SHOT = {1, 2};
 
 // random() % limit, or 0 for a world too small to have rows to choose from. The draw is taken
 // either way, so a seeded run keeps its numbers.
@@ -45,57 +47,38 @@ int anyRow() {
 
 const BossPictures PICTURES("BossFinal", "finalboss1", "finalboss2", "finalboss3");
 
+Position standingPlace() {
+  const Box boundary = WorldManager::getInstance().getBoundary();
+  return Position(9 * boundary.getHorizontal() / 10, boundary.getVertical() / 2 + 2);
+}
+
 }  // namespace
 
 BossFinal::BossFinal()
-    : hitPoints(HIT_POINTS), stepsSinceAttack(0), stepsSinceCapture(0), heroCaught(false) {
-  LogManager::getInstance().writeLog("BossFinal::BossFinal: Made the Boss!\n");
-  setType("BossFinal");
-  PICTURES.show(this, HIT_POINTS);
-  registerInterest(STEP_EVENT);
-  registerInterest(CAPTURED_LETTER_EVENT);
-  const Box boundary = WorldManager::getInstance().getBoundary();
-  setPosition(Position(9 * boundary.getHorizontal() / 10, boundary.getVertical() / 2 + 2));
-  setAltitude(2);
-}
-
-int BossFinal::eventHandler(Event* event) {
-  const std::string kind = event->getType();
-  if (kind == COLLISION_EVENT) {
-    hit(static_cast<EventCollision*>(event));
-    return 1;
-  }
-  if (kind == STEP_EVENT) {
-    step();
-    return 1;
-  }
-  if (kind == CAPTURED_LETTER_EVENT) {
-    damage();
-    return 1;
-  }
-  return 0;
-}
+    : Boss("BossFinal", "BossFinal::BossFinal: Made the Boss!\n", PICTURES, standingPlace()),
+      stepsSinceAttack(0),
+      stepsSinceCapture(0) {}
 
 void BossFinal::step() {
   stepsSinceCapture++;
   stepsSinceAttack++;
   const int waited = stepsSinceAttack;
-  switch (hitPoints) {
+  switch (getHitPoints()) {
     case 3:
-      if (random() % 100 + waited > 100) {
+      if (FIRST_PHASE_ATTACK.due(waited)) {
         attack1();
         stepsSinceAttack = 0;
       }
       break;
     case 2:
-      if (random() % 100 + waited > 92) {
+      if (SECOND_PHASE_ATTACK.due(waited)) {
         attack2();
         stepsSinceAttack = 0;
       }
       break;
     case 1:
       laser();
-      if (random() % 100 + waited > 90) {
+      if (LAST_PHASE_ATTACK.due(waited)) {
         attack3();
         stepsSinceAttack = 0;
       }
@@ -106,16 +89,8 @@ void BossFinal::step() {
   // The boss fires only hostile letters: without this the hero could run out of letters to
   // hurt it with.
   if (stepsSinceCapture >= FIRST_FREE_LETTER && stepsSinceCapture % FREE_LETTER_INTERVAL == 0) {
-    Character* letter = new Character();
-    letter->setXVelocity(-1);
-    launch(letter, getPosition().getY());
+    launch(friendlyLetter(), getPosition().getY());
   }
-}
-
-EvilCharacter* BossFinal::hostileLetter() {
-  EvilCharacter* letter = new EvilCharacter(0, true);
-  letter->setXVelocity(-1);
-  return letter;
 }
 
 void BossFinal::launch(Object* letter, int row) {
@@ -126,7 +101,7 @@ void BossFinal::launch(Object* letter, int row) {
 void BossFinal::attack1() {
   EvilCharacter* letter = hostileLetter();
   // Homing first, then the row: a seeded run depends on that order.
-  if (random() % 10 > 7) {
+  if (FIRST_PHASE_HOMING.happen()) {
     letter->setTracksPlayer(true);
   }
   launch(letter, anyRow());
@@ -134,7 +109,7 @@ void BossFinal::attack1() {
 
 void BossFinal::attack2() {
   EvilCharacter* letter = hostileLetter();
-  if (random() % 10 > 6) {
+  if (SECOND_PHASE_HOMING.happen()) {
     letter->setTracksPlayer(true);
   }
   launch(letter, anyRow());
@@ -147,56 +122,28 @@ void BossFinal::attack3() {
 
 void BossFinal::laser() {
   // The second coin is tossed whatever the first showed, after the first letter's own draws.
-  if (random() % 2 == 1) {
+  if (LASER_SHOT.happen()) {
     launch(hostileLetter(), getPosition().getY() - LASER_OFFSET);
   }
-  if (random() % 2 == 1) {
+  if (LASER_SHOT.happen()) {
     launch(hostileLetter(), getPosition().getY() + LASER_OFFSET);
   }
 }
 
-void BossFinal::hit(EventCollision* collision) {
-  Object* other =
-      collision->getObject1() == this ? collision->getObject2() : collision->getObject1();
-  if (other->getType() == "Hero" && !heroCaught) {
-    heroCaught = true;
-    new LevelChange(GAME_OVER_LEVEL);
-  }
-  WorldManager::getInstance().markForDelete(other);
-}
-
-void BossFinal::damage() {
-  // Two letters captured in one move would otherwise burst the boss twice and start two
-  // level changes.
-  if (hitPoints < 1) {
-    return;
-  }
-  hitPoints--;
+void BossFinal::lostHitPoint() {
   stepsSinceCapture = 0;
   stepsSinceAttack = 0;
-  if (hitPoints >= 1) {
-    PICTURES.show(this, hitPoints);
-    return;
-  }
-  WorldManager& world = WorldManager::getInstance();
-  new FinalBossExplosion(getPosition());
-  world.markForDelete(this);
-  const ObjectList all = world.getAllObjects();
-  for (ObjectListIterator walk = all.createIterator(); !walk.isDone(); walk.next()) {
-    Object* object = walk.currentObject();
-    const std::string kind = object->getType();
-    if (kind == "Hero") {
-      object->setSolidness(NOT_SOLID);
-    } else if (kind == "Star") {
-      // Without wrapping the star field drains off the screen behind the explosion.
-      Star* star = dynamic_cast<Star*>(object);
-      if (star != nullptr) {
-        star->removeHyper();
-      }
-    }
-  }
 }
 
-int BossFinal::getHitPoints() const {
-  return hitPoints;
+void BossFinal::explode() {
+  new FinalBossExplosion(getPosition());
+}
+
+void BossFinal::outlast(Object* object) {
+  if (object->getType() == "Star") {
+    Star* star = dynamic_cast<Star*>(object);
+    if (star != nullptr) {
+      star->removeHyper();
+    }
+  }
 }

@@ -1,30 +1,25 @@
 #include "gameplay/BossSkull.h"
 
 #include <cstdlib>
-#include <string>
 
 #include "engine/Box.h"
-#include "engine/Event.h"
-#include "engine/EventCollision.h"
-#include "engine/EventStep.h"
-#include "engine/LogManager.h"
-#include "engine/ObjectList.h"
-#include "engine/ObjectListIterator.h"
 #include "engine/WorldManager.h"
 #include "gameplay/BossExplosion.h"
 #include "gameplay/BossPictures.h"
 #include "gameplay/Character.h"
-#include "gameplay/EventCapturedLetter.h"
 #include "gameplay/EvilCharacter.h"
-#include "gameplay/LevelChange.h"
 
 namespace {
 
-const int HIT_POINTS = 3;
 // The skull drifts on every this many steps and may attack on the steps between.
 const int MOVE_INTERVAL = 4;
-// An attack step fires when random() % ATTACK_ODDS plus the steps waited exceeds it.
-const int ATTACK_ODDS = 200;
+// On a step between drifts it attacks (s - 1) times in 200 after waiting s steps: never on the
+// step after an attack, surely from the 201st.
+const Boss::WaitingOdds ATTACK = {200, 200};
+// An attack fires a hostile A 13 times in 15, otherwise a friendly letter...
+const Boss::Odds HOSTILE_SHOT = {13, 15};
+// ...and a hostile A homes in on the hero 2 times in 10.
+const Boss::Odds HOMING_SHOT = {2, 10};
 // The skull never drifts above this row, where the displays are.
 const int TOP_ROW = 4;
 // Letters always leave from this column, wherever the skull or the screen edge is.
@@ -32,43 +27,23 @@ const int FIRING_COLUMN = 60;
 
 const BossPictures PICTURES("BossSkull", "skull1", "skull2", "skull3");
 
+Position hoveringPlace() {
+  const Box boundary = WorldManager::getInstance().getBoundary();
+  return Position(5 * boundary.getHorizontal() / 6, boundary.getVertical() / 2);
+}
+
 }  // namespace
 
 BossSkull::BossSkull()
-    : hitPoints(HIT_POINTS), stepsSinceAttack(0), moveCountdown(MOVE_INTERVAL), heroCaught(false) {
-  LogManager::getInstance().writeLog("BossSkull::BossSkull: Made the Boss!\n");
-  setType("BossSkull");
-  PICTURES.show(this, HIT_POINTS);
-  registerInterest(STEP_EVENT);
-  registerInterest(CAPTURED_LETTER_EVENT);
-  const Box boundary = WorldManager::getInstance().getBoundary();
-  setPosition(Position(5 * boundary.getHorizontal() / 6, boundary.getVertical() / 2));
-  setAltitude(2);
-}
-
-int BossSkull::eventHandler(Event* event) {
-  const std::string kind = event->getType();
-  if (kind == COLLISION_EVENT) {
-    hit(static_cast<EventCollision*>(event));
-    return 1;
-  }
-  if (kind == STEP_EVENT) {
-    step();
-    return 1;
-  }
-  if (kind == CAPTURED_LETTER_EVENT) {
-    damage();
-    return 1;
-  }
-  return 0;
-}
+    : Boss("BossSkull", "BossSkull::BossSkull: Made the Boss!\n", PICTURES, hoveringPlace()),
+      stepsSinceAttack(0),
+      moveCountdown(MOVE_INTERVAL) {}
 
 void BossSkull::step() {
   stepsSinceAttack++;
   moveCountdown--;
   if (moveCountdown > 0) {
-    const int r = static_cast<int>(random() % ATTACK_ODDS);
-    if (r + stepsSinceAttack > ATTACK_ODDS) {
+    if (ATTACK.due(stepsSinceAttack)) {
       attack();
       stepsSinceAttack = 0;
     }
@@ -88,53 +63,19 @@ void BossSkull::moveY(int dy) {
 
 void BossSkull::attack() {
   Object* letter = nullptr;
-  if (random() % 15 > 1) {
-    EvilCharacter* hostile = new EvilCharacter(0, true);
-    hostile->setXVelocity(-1);
+  if (HOSTILE_SHOT.happen()) {
+    EvilCharacter* hostile = hostileLetter();
     // Drawn after the letter has taken its own start-cell draws.
-    if (random() % 10 > 7) {
+    if (HOMING_SHOT.happen()) {
       hostile->setTracksPlayer(true);
     }
     letter = hostile;
   } else {
-    letter = new Character();
-    letter->setXVelocity(-1);
+    letter = friendlyLetter();
   }
   WorldManager::getInstance().moveObject(letter, Position(FIRING_COLUMN, getPosition().getY()));
 }
 
-void BossSkull::hit(EventCollision* collision) {
-  Object* other = collision->getObject1()->getType() == "BossSkull" ? collision->getObject2()
-                                                                    : collision->getObject1();
-  if (other->getType() == "Hero" && !heroCaught) {
-    heroCaught = true;
-    new LevelChange(GAME_OVER_LEVEL);
-  }
-  WorldManager::getInstance().markForDelete(other);
-}
-
-void BossSkull::damage() {
-  // Two letters captured in one move would otherwise burst the skull twice and start two
-  // level changes.
-  if (hitPoints < 1) {
-    return;
-  }
-  hitPoints--;
-  if (hitPoints >= 1) {
-    PICTURES.show(this, hitPoints);
-    return;
-  }
-  WorldManager& world = WorldManager::getInstance();
+void BossSkull::explode() {
   new BossExplosion(getPosition());
-  world.markForDelete(this);
-  const ObjectList all = world.getAllObjects();
-  for (ObjectListIterator walk = all.createIterator(); !walk.isDone(); walk.next()) {
-    if (walk.currentObject()->getType() == "Hero") {
-      walk.currentObject()->setSolidness(NOT_SOLID);
-    }
-  }
-}
-
-int BossSkull::getHitPoints() const {
-  return hitPoints;
 }

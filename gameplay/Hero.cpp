@@ -13,10 +13,6 @@
 
 namespace {
 
-const int KEY_CODE_DOWN = 258;
-const int KEY_CODE_UP = 259;
-const int KEY_CODE_LEFT = 260;
-const int KEY_CODE_RIGHT = 261;
 const int KEY_CODE_QUIT = 'q';
 
 const int SHIELD_POINTS = 2;

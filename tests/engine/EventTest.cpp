@@ -44,8 +44,8 @@ TEST(Event, DefaultsAndFields) {
 
   EventKeyboard key;
   EXPECT_EQ(key.getKey(), 0);
-  key.setKey(259);
-  EXPECT_EQ(key.getKey(), 259);
+  key.setKey(KEY_CODE_UP);
+  EXPECT_EQ(key.getKey(), KEY_CODE_UP);
 
   EventCollision none;
   EXPECT_EQ(none.getObject1(), nullptr);

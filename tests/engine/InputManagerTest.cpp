@@ -50,18 +50,19 @@ TEST(InputManager, OneKeyPerFrameInTypingOrder) {
     terminal.typeKey(VTERM_KEY_LEFT);
     terminal.typeKey(VTERM_KEY_ENTER);
     runFrames(1);
-    EXPECT_EQ(listener.keys, std::vector<int>{259});
+    EXPECT_EQ(listener.keys, std::vector<int>{KEY_CODE_UP});
     runFrames(1);
-    EXPECT_EQ(listener.keys, (std::vector<int>{259, 113}));
+    EXPECT_EQ(listener.keys, (std::vector<int>{KEY_CODE_UP, 'q'}));
     runFrames(4);
     // Enter comes as a carriage return, since newline translation is off.
-    EXPECT_EQ(listener.keys, (std::vector<int>{259, 113, 260, 13}));
+    EXPECT_EQ(listener.keys, (std::vector<int>{KEY_CODE_UP, 'q', KEY_CODE_LEFT, '\r'}));
 
     terminal.typeKey(VTERM_KEY_DOWN);
     terminal.typeKey(VTERM_KEY_RIGHT);
     terminal.typeChar('p');
     runFrames(3);
-    EXPECT_EQ(listener.keys, (std::vector<int>{259, 113, 260, 13, 258, 261, 112}));
+    EXPECT_EQ(listener.keys, (std::vector<int>{KEY_CODE_UP, 'q', KEY_CODE_LEFT, '\r', KEY_CODE_DOWN,
+                                               KEY_CODE_RIGHT, 'p'}));
   });
 }
 
@@ -81,14 +82,17 @@ TEST(InputManager, KeysTypedFasterThanFramesNeverLagFarBehind) {
   qThenHeld.insert(qThenHeld.end(), held.begin(), held.end());
   const Case cases[] = {
       // A stuck arrow key, then q: q acts in the fourth frame instead of after 1,000.
-      {"1000 arrows, q", heldThenQ, {259, 259, 259, 113}, 'q'},
-      {"q, 1000 arrows", qThenHeld, {113, 259, 259, 259}, 'q'},
+      {"1000 arrows, q", heldThenQ, {KEY_CODE_UP, KEY_CODE_UP, KEY_CODE_UP, 'q'}, 'q'},
+      {"q, 1000 arrows", qThenHeld, {'q', KEY_CODE_UP, KEY_CODE_UP, KEY_CODE_UP}, 'q'},
       // With no key named, q is dropped like any other.
-      {"q, 1000 arrows, nothing kept", qThenHeld, {259, 259, 259, 259}, -1},
+      {"q, 1000 arrows, nothing kept",
+       qThenHeld,
+       {KEY_CODE_UP, KEY_CODE_UP, KEY_CODE_UP, KEY_CODE_UP},
+       -1},
       {"left, q, then four more",
        {VTERM_KEY_LEFT, VTERM_KEY_NONE, VTERM_KEY_UP, VTERM_KEY_DOWN, VTERM_KEY_RIGHT,
         VTERM_KEY_ENTER},
-       {113, 258, 261, 13},
+       {'q', KEY_CODE_DOWN, KEY_CODE_RIGHT, '\r'},
        'q'},
   };
   for (const Case& c : cases) {
@@ -130,10 +134,19 @@ TEST(InputManager, AHeldKeyStopsSoonAfterItIsReleased) {
   });
 }
 
-TEST(InputManager, ButtonOneClickBecomesAMouseEvent) {
+TEST(InputManager, ButtonOneClickBecomesAMouseEventOnceClicksAreAskedFor) {
   runScenario([](Terminal& terminal) {
     startGame();
     Listener listener;
+    // The game itself handles no click: mouse reports stay off, and the terminal's own
+    // selection works. The game used to turn them on regardless.
+    runFrames(1);
+    terminal.sync();
+    EXPECT_FALSE(terminal.mouseReports());
+
+    InputManager::getInstance().reportClicks(true);
+    terminal.sync();
+    EXPECT_TRUE(terminal.mouseReports());
     terminal.click(12, 7, 1);
     runFrames(3);
     ASSERT_EQ(listener.clicks.size(), 1u);
@@ -144,6 +157,10 @@ TEST(InputManager, ButtonOneClickBecomesAMouseEvent) {
     runFrames(3);
     EXPECT_EQ(listener.clicks.size(), 1u);
     EXPECT_TRUE(listener.keys.empty());  // mouse reports never arrive as keys
+
+    InputManager::getInstance().reportClicks(false);
+    terminal.sync();
+    EXPECT_FALSE(terminal.mouseReports());
   });
 }
 

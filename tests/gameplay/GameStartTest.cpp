@@ -129,14 +129,24 @@ TEST(GameStart, KeysOnTheStartScreen) {
         readFile("log.txt").find("GameStart::showInstructions(): Switching to start screen\n"),
         std::string::npos);
 
-    // Capitals and unknown keys do nothing, and no checkpoint is reached yet.
-    for (char key : {'I', 'P', 'Q', 'x', '1', '5'}) {
+    // Unknown keys do nothing, and no checkpoint is reached yet.
+    for (char key : {'x', 'X', '1', '5'}) {
       terminal.typeChar(key);
       runFrames(1);
     }
     EXPECT_EQ(handler().getLevel(), 1);
     EXPECT_EQ(picture(start), "gamestart");
     EXPECT_FALSE(GameManager::getInstance().getGameOver());
+
+    // With Caps Lock on the letters act as well; they used to do nothing.
+    terminal.typeChar('I');
+    runFrames(1);
+    EXPECT_EQ(picture(start), "instructions");
+    terminal.typeChar('P');
+    runFrames(2);
+    EXPECT_EQ(picture(start), "gamestart");
+    EXPECT_EQ(handler().getLevel(), 2);
+    backToStart();
 
     // p from the instructions switches back to the title, then starts level 2.
     terminal.typeChar('i');
@@ -151,9 +161,12 @@ TEST(GameStart, KeysOnTheStartScreen) {
     quit.setKey('q');
     EXPECT_EQ(start->eventHandler(&quit), 0);
     backToStart();
-    terminal.typeChar('q');
-    runFrames(1);
-    EXPECT_TRUE(GameManager::getInstance().getGameOver());
+    for (char key : {'Q', 'q'}) {
+      GameManager::getInstance().setGameOver(false);
+      terminal.typeChar(key);
+      runFrames(1);
+      EXPECT_TRUE(GameManager::getInstance().getGameOver()) << key;
+    }
   });
 }
 
@@ -185,12 +198,13 @@ TEST(GameStart, ResumeKeysOnlyForReachedCheckpoints) {
         backToStart();
       }
     }
-    // A resume key pressed over the instructions leaves them up for the way back.
+    // A resume key pressed over the instructions puts the title back for the way back, as p
+    // does; a lost game used to come back to the instructions page.
     terminal.typeChar('i');
     terminal.typeChar('2');
     runFrames(2);
     EXPECT_EQ(handler().getLevel(), 7);
-    EXPECT_EQ(picture(start), "instructions");
+    EXPECT_EQ(picture(start), "gamestart");
   });
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/GameManager.h"
+#include "engine/InputManager.h"
 #include "engine/WorldManager.h"
 #include "game.h"
 #include "gameplay/LevelHandler.h"
@@ -79,6 +80,8 @@ TEST(Soak, RandomInputThroughEveryLevelLeavesNoTrace) {
       [frames](Terminal& terminal) {
         const int testOutput = dup(STDERR_FILENO);  // the log takes standard error over
         startGame(2024);
+        // The game asks for no clicks; the engine's way with them is hammered all the same.
+        InputManager::getInstance().reportClicks(true);
         GameManager& game = GameManager::getInstance();
         game.setFrameTime(33);
         loadGameSprites();

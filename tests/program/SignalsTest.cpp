@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -67,6 +68,44 @@ void signalTheGame(bool inPlay) {
     SCOPED_TRACE(std::string(inPlay ? "in play, " : "at the start screen, ") + strsignal(c.signal));
     run(c);
   }
+}
+
+// The terminal's input modes that tell the game's from a shell's, as `stty -a` on the pane's
+// terminal shows them: "-ixon -icanon -echo" while the game plays.
+std::string inputModes(Tmux& session) {
+  const std::string command =
+      "stty -a < " + session.query("#{pane_tty}") +
+      " | tr ';' '\\n' | grep -o -E '(^| )-?(icanon|echo|ixon)( |$)' | tr -d ' \\n'";
+  std::string modes;
+  FILE* stty = popen(command.c_str(), "r");
+  if (stty != nullptr) {
+    char chunk[256];
+    while (fgets(chunk, sizeof chunk, stty) != nullptr) {
+      modes += chunk;
+    }
+    pclose(stty);
+  }
+  return modes;
+}
+
+// The column of the hero on its row, or -1 when the screen does not show it.
+int heroColumn(const std::vector<std::string>& rows) {
+  for (const std::string& row : rows) {
+    const size_t at = row.find('#');
+    if (at != std::string::npos && row.find('#', at + 1) == std::string::npos &&
+        row.find_first_not_of(" #") == std::string::npos) {
+      return static_cast<int>(at);
+    }
+  }
+  return -1;
+}
+
+// The pane's mouse, keypad, cursor and screen modes, as tmux knows them.
+std::string screenModes(Tmux& session) {
+  return session.query(
+      "mouse #{mouse_any_flag}#{mouse_standard_flag}#{mouse_button_flag}#{mouse_sgr_flag}"
+      "#{mouse_utf8_flag} keypad #{keypad_flag}#{keypad_cursor_flag} cursor #{cursor_flag} "
+      "alternate #{alternate_on}");
 }
 
 }  // namespace
@@ -165,4 +204,81 @@ TEST(Signals, ATerminalThatTakesNoOutputStillLetsTwoStopSignalsEndTheGame) {
   int status = 0;
   ASSERT_TRUE(game.endsWithin(5000, &status)) << "the game hung on its blocked terminal";
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+}
+
+TEST(Signals, AGameStoppedFromOutsideComesBackInItsOwnModesAfterFg) {
+  // Stopped by SIGSTOP, which it cannot catch, the game came back after fg in the shell's line
+  // mode: keys echoed and waited for Enter, with the shell's words on the screen. Ctrl-Z and
+  // fg did not mend it, since the game kept whatever modes it found.
+  PlayFolder folder;
+  Tmux session(SHELL, folder.path());
+  startGameFromShell(session);
+  ASSERT_TRUE(paneShows(session, "Level  0")) << paneText(session);
+  session.sendKeys({"p"});
+  ASSERT_TRUE(paneShows(session, "WELCOME")) << paneText(session);
+  const std::vector<std::string> before = session.capture();
+  const int column = heroColumn(before);
+  ASSERT_GE(column, 0) << joinRows(before);
+  EXPECT_EQ(inputModes(session), "-ixon-icanon-echo");
+
+  const int game = gamePid(session);
+  ASSERT_GT(game, 0);
+  ASSERT_EQ(kill(game, SIGSTOP), 0);
+  ASSERT_TRUE(paneShows(session, "Stopped")) << paneText(session);
+  session.sendKeys({"fg", "Enter"});
+  ASSERT_TRUE(session.waitFor([&](const std::vector<std::string>& rows) { return rows == before; }))
+      << joinRows(session.capture()) << "\nwanted\n"
+      << joinRows(before);
+  EXPECT_EQ(inputModes(session), "-ixon-icanon-echo");
+  EXPECT_EQ(screenModes(session), "mouse 00000 keypad 11 cursor 0 alternate 1");
+
+  // A key acts at once, with no Enter and no echo.
+  session.sendKeys({"Right"});
+  EXPECT_TRUE(session.waitFor([&](const std::vector<std::string>& rows) {
+    return heroColumn(rows) == column + 1;
+  })) << joinRows(session.capture());
+  EXPECT_EQ(paneText(session).find("^["), std::string::npos) << paneText(session);
+  session.sendKeys({"q"});
+  ASSERT_TRUE(paneShows(session, "Level  0", 10000)) << paneText(session);
+  session.sendKeys({"q"});
+  expectRestoredAfter(session, "0");
+}
+
+TEST(Signals, NoMouseOrKeypadModeOutlivesCtrlZ) {
+  // On xterm-256color curses turned on the SGR mouse mode as well, and Ctrl-Z turned off only
+  // the plain one: the shell then got mouse reports for input.
+  for (const char* type : {"xterm-256color", "tmux-256color"}) {
+    SCOPED_TRACE(type);
+    PlayFolder folder;
+    Tmux session(SHELL, folder.path());
+    startGameFromShell(session, std::string("env TERM=") + type + " ");
+    ASSERT_TRUE(paneShows(session, "Level  0")) << paneText(session);
+    // The game handles no click: the mouse is the terminal's, for its selection.
+    EXPECT_EQ(screenModes(session), "mouse 00000 keypad 11 cursor 0 alternate 1");
+    session.sendKeys({"C-z"});
+    ASSERT_TRUE(paneShows(session, "Stopped")) << paneText(session);
+    EXPECT_EQ(screenModes(session), "mouse 00000 keypad 00 cursor 1 alternate 0");
+    session.sendKeys({"fg", "Enter"});
+    ASSERT_TRUE(session.waitFor([&](const std::vector<std::string>&) {
+      return screenModes(session) == "mouse 00000 keypad 11 cursor 0 alternate 1";
+    })) << screenModes(session);
+    session.sendKeys({"q"});
+    expectRestoredAfter(session, "0");
+    EXPECT_EQ(screenModes(session), "mouse 00000 keypad 00 cursor 1 alternate 0");
+  }
+}
+
+TEST(Signals, CtrlZWithNoShellToResumeTheGameLeavesItPlaying) {
+  // Under a shell without job control nothing could continue a stopped game, so the system
+  // does not stop it: the game takes its screen back at once and plays on.
+  PlayFolder folder;
+  Tmux session(plainShell(), folder.path());
+  ASSERT_TRUE(paneShows(session, "Level  0")) << paneText(session);
+  session.sendKeys({"C-z"});
+  session.sendKeys({"i"});
+  EXPECT_TRUE(paneShows(session, "HOW TO PLAY")) << paneText(session);
+  EXPECT_EQ(screenModes(session), "mouse 00000 keypad 11 cursor 0 alternate 1");
+  EXPECT_EQ(inputModes(session), "-ixon-icanon-echo");
+  session.sendKeys({"q"});
+  expectAsItWas(session, "0");
 }

@@ -15,6 +15,33 @@
 
 // The terminals the game meets: ones it cannot use, a size that changes, one that goes away.
 
+namespace {
+
+// The rows without the blanks at their ends, as tmux leaves some rows and not others.
+std::vector<std::string> trimmed(std::vector<std::string> rows) {
+  for (std::string& row : rows) {
+    row.erase(row.find_last_not_of(' ') + 1);
+  }
+  return rows;
+}
+
+// What the game's screen looks like on a terminal of that size: the part that fits, and, when
+// not all of it does, `lastRow` at the bottom.
+std::vector<std::string> fitted(const std::vector<std::string>& screen, int columns, int rows,
+                                const char* lastRow) {
+  std::vector<std::string> wanted;
+  wanted.reserve(rows);
+  for (int y = 0; y < rows; y++) {
+    wanted.push_back(y < static_cast<int>(screen.size()) ? screen[y].substr(0, columns) : "");
+  }
+  if (lastRow != nullptr) {
+    wanted.back() = lastRow;
+  }
+  return trimmed(wanted);
+}
+
+}  // namespace
+
 TEST(Terminals, WrongTerminalsGetAClearWordAndAFailingStatus) {
   struct Case {
     std::string prefix;  // what runs the game
@@ -95,4 +122,116 @@ TEST(Terminals, ATerminalThatGoesAwayEndsTheGame) {
   EXPECT_NE(log.find("InputManager::getInput: The terminal has gone away\n"), std::string::npos)
       << log;
   EXPECT_TRUE(logClosed(log)) << log;
+}
+
+TEST(Terminals, AResizeWhileSuspendedIsTakenOnResume) {
+  // Resized while suspended, the game came back drawing for the old size: the displays where
+  // they were, letters rows up, a stale hero, until another resize mended it.
+  struct Case {
+    int columns;  // at the start
+    int rows;
+    int newColumns;  // while suspended
+    int newRows;
+    const char* lastRow;  // what the bottom row says, or null for the game's own row
+  };
+  const Case cases[] = {
+      {100, 30, 80, 24, "                  The terminal is 80x24: the game needs 100x30"},
+      {80, 24, 100, 30, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows) + " to " +
+                 std::to_string(c.newColumns) + "x" + std::to_string(c.newRows));
+    PlayFolder folder;
+    Tmux session(SHELL, folder.path(), c.columns, c.rows);
+    startGameFromShell(session);
+    ASSERT_TRUE(paneShows(session, "Level  0")) << paneText(session);
+    session.sendKeys({"p"});
+    ASSERT_TRUE(paneShows(session, "WELCOME")) << paneText(session);
+    const std::vector<std::string> wanted =
+        fitted(trimmed(session.capture()), c.newColumns, c.newRows, c.lastRow);
+
+    session.sendKeys({"C-z"});
+    ASSERT_TRUE(paneShows(session, "Stopped")) << paneText(session);
+    session.resize(c.newColumns, c.newRows);
+    session.sendKeys({"fg", "Enter"});
+    EXPECT_TRUE(session.waitFor([&](const std::vector<std::string>& rows) {
+      return trimmed(rows) == wanted;
+    })) << joinRows(session.capture())
+        << "\nwanted\n"
+        << joinRows(wanted);
+    session.sendKeys({"q"});  // still heard at once: the game is given up
+    ASSERT_TRUE(paneShows(session, "Level  0", 10000)) << paneText(session);
+    session.sendKeys({"q"});
+    expectRestoredAfter(session, "0");
+  }
+}
+
+TEST(Terminals, AShrunkTerminalNamesTheSizeTheGameNeeds) {
+  // A terminal made smaller during play cut the word display off without a word.
+  PlayFolder folder;
+  Tmux session(plainShell(), folder.path());
+  ASSERT_TRUE(paneShows(session, "Level  0")) << paneText(session);
+  session.sendKeys({"p"});
+  ASSERT_TRUE(paneShows(session, "WELCOME")) << paneText(session);
+  const std::vector<std::string> before = trimmed(session.capture());
+
+  session.resize(70, 20);
+  const std::vector<std::string> shrunk =
+      fitted(before, 70, 20, "             The terminal is 70x20: the game needs 80x24");
+  EXPECT_TRUE(session.waitFor([&](const std::vector<std::string>& rows) {
+    return trimmed(rows) == shrunk;
+  })) << joinRows(session.capture())
+      << "\nwanted\n"
+      << joinRows(shrunk);
+  // At the game's size again, the picture is the game's alone.
+  session.resize(80, 24);
+  EXPECT_TRUE(session.waitFor([&](const std::vector<std::string>& rows) {
+    return trimmed(rows) == before;
+  })) << joinRows(session.capture())
+      << "\nwanted\n"
+      << joinRows(before);
+  session.sendKeys({"q"});
+  ASSERT_TRUE(paneShows(session, "Level  0", 10000)) << paneText(session);
+  session.sendKeys({"q"});
+  expectAsItWas(session, "0");
+}
+
+TEST(Terminals, TheWindowsSizeWinsOverColumnsAndLines) {
+  // Curses believed COLUMNS and LINES over the window: the start screen came out wrapped and
+  // doubled, and with COLUMNS=40 LINES=10 level 1 was played in 40x10, WELCOME's last letters
+  // off the screen, so that it could not be finished.
+  const char* environments[] = {"", "COLUMNS=120 LINES=40", "COLUMNS=100", "COLUMNS=40 LINES=10"};
+  std::vector<std::string> instructions;  // as the game shows them without the variables
+  std::vector<std::string> level;
+  for (const char* environment : environments) {
+    SCOPED_TRACE(environment);
+    PlayFolder folder;
+    const std::string exported =
+        *environment == '\0' ? "" : std::string("export ") + environment + "; ";
+    Tmux session(plainShell(exported), folder.path());
+    ASSERT_TRUE(paneShows(session, "Level  0")) << paneText(session);
+    session.sendKeys({"i"});  // the instructions do not animate
+    ASSERT_TRUE(paneShows(session, "HOW TO PLAY")) << paneText(session);
+    const std::vector<std::string> shownInstructions = session.capture();
+    session.sendKeys({"i", "p"});
+    ASSERT_TRUE(paneShows(session, "WELCOME")) << paneText(session);
+    const std::vector<std::string> shownLevel = session.capture();
+    if (instructions.empty()) {
+      instructions = shownInstructions;
+      level = shownLevel;
+    } else {
+      EXPECT_EQ(shownInstructions, instructions) << joinRows(shownInstructions);
+      EXPECT_EQ(shownLevel, level) << joinRows(shownLevel);
+    }
+    session.sendKeys({"q"});
+    ASSERT_TRUE(paneShows(session, "Level  0", 10000)) << paneText(session);
+    session.sendKeys({"q"});
+    expectAsItWas(session, "0");
+  }
+  // Where the window cannot tell its size, the variables are what there is.
+  PlayFolder folder;
+  Tmux session(plainShell("stty rows 0 cols 0; export LINES=20; "), folder.path());
+  ASSERT_TRUE(paneShows(session, "wordcatch: ")) << paneText(session);
+  EXPECT_NE(paneText(session).find("this one is 80x20."), std::string::npos) << paneText(session);
+  expectAsItWas(session, "1");
 }

@@ -45,6 +45,7 @@ Terminal::Terminal(int columnCount, int rowCount)
       callbacks(),
       cursorShown(true),
       alternate(false),
+      mouse(false),
       closing(false),
       discarding(false),
       syncCount(0),
@@ -277,12 +278,18 @@ bool Terminal::altScreen() {
   return alternate;
 }
 
+bool Terminal::mouseReports() {
+  return mouse;
+}
+
 int Terminal::settermprop(VTermProp prop, VTermValue* value, void* user) {
   Terminal* self = static_cast<Terminal*>(user);
   if (prop == VTERM_PROP_CURSORVISIBLE) {
     self->cursorShown = value->boolean != 0;
   } else if (prop == VTERM_PROP_ALTSCREEN) {
     self->alternate = value->boolean != 0;
+  } else if (prop == VTERM_PROP_MOUSE) {
+    self->mouse = value->number != VTERM_PROP_MOUSE_NONE;
   }
   return 1;
 }
@@ -307,6 +314,11 @@ void Terminal::typeChar(char ch) {
 
 void Terminal::click(int x, int y, int button) {
   sync();
+  // With mouse reports off a terminal keeps the click for its own selection; this emulator
+  // would report it anyway.
+  if (!mouse) {
+    return;
+  }
   vterm_mouse_move(vt, y, x, VTERM_MOD_NONE);
   vterm_mouse_button(vt, button, true, VTERM_MOD_NONE);
   vterm_mouse_button(vt, button, false, VTERM_MOD_NONE);

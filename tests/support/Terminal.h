@@ -61,15 +61,18 @@ class Terminal {
   Cell cell(int x, int y);
   // Every cell, row by row from the top left.
   std::vector<Cell> cells();
-  // Whether the program has switched to the alternate screen and hidden the cursor.
+  // Whether the program has switched to the alternate screen and hidden the cursor, and
+  // whether it has turned mouse reports on.
   bool cursorVisible();
   bool altScreen();
+  bool mouseReports();
 
   // Types a key as the terminal would send it in its current modes (application cursor keys
   // once curses has turned the keypad on), and waits until curses can read all of it.
   void typeKey(VTermKey key);
   void typeChar(char ch);
-  // Presses and releases a mouse button at a screen cell, as the terminal reports it.
+  // Presses and releases a mouse button at a screen cell, as the terminal reports it: not at
+  // all while the program has mouse reports off.
   void click(int x, int y, int button);
   // Raw bytes into the terminal, as if typed.
   void typeBytes(const std::string& bytes);
@@ -104,6 +107,7 @@ class Terminal {
   std::string typed;  // what the emulator answered for the keys typed, not yet sent
   bool cursorShown;
   bool alternate;
+  bool mouse;
 
   std::thread drainer;
   std::mutex lock;
