@@ -11,18 +11,19 @@ const int MAX_OBJECTS = 5000;
 // An ordered list of up to MAX_OBJECTS object pointers. Lists are values: copying one makes an
 // independent snapshot of the pointers. A list never owns, creates or deletes the objects.
 //
-// A list is a count and a pointer to its slots, a few bytes wherever it lives, so that the lists
-// the engine copies and returns by value stay off the stack. The slots come in blocks of 16,
-// 32, 64 ... pointers up to one of MAX_OBJECTS, the smallest that holds the list; a block a list
-// no longer needs is kept for the next list that wants one of its size, so that once the game
-// has run a moment the lists each frame makes and drops cost no allocation. The spare blocks
-// are shared by every list without a lock: lists are used on the game loop's thread only.
+// A list is a count and a pointer to a block of MAX_OBJECTS slots on the heap, taken when the
+// list first holds something: a few bytes wherever the list lives, so that the lists the engine
+// copies and returns by value stay off the stack. Only the slots in use are ever written or
+// read, so a block's memory is touched only as far as lists have filled it. A block a list no
+// longer needs is kept for the next list, so that once the game has run a moment the lists each
+// frame makes and drops cost no allocation. The spare blocks are shared by every list without a
+// lock: lists are used on the game loop's thread only.
 class ObjectList {
  public:
   // An empty list, holding no block.
   ObjectList();
-  // Copies the count and the used slots only, into a block of the source's count (the copy is
-  // empty when there is no memory for one).
+  // Copies the count and the used slots only (the copy is empty when there is no memory for
+  // its block).
   ObjectList(const ObjectList& other);
   ObjectList& operator=(const ObjectList& other);
   // Takes over the other list's slots; the other list is left empty.
@@ -35,7 +36,7 @@ class ObjectList {
   ObjectListIterator createIterator() const;
 
   // Appends the pointer; returns 0, or -1 (list unchanged) when the list already holds
-  // MAX_OBJECTS pointers or there is no memory for a larger block. Duplicates are allowed.
+  // MAX_OBJECTS pointers or there is no memory for its block. Duplicates are allowed.
   int insert(Object* object);
   // Removes the first occurrence of the pointer, closing the gap; returns 0, or -1 when the
   // pointer is not in the list.
@@ -51,15 +52,13 @@ class ObjectList {
  private:
   friend class ObjectListIterator;
 
-  // Gives the list a block of at least `needed` slots, keeping what it holds. Returns false,
-  // with the list unchanged, when there is no memory for it.
-  bool makeRoom(int needed);
+  // Gives the list a block if it has none; returns false when there is no memory for one.
+  bool haveBlock();
   // Gives the block back and leaves the list empty without one.
   void release();
 
   int count;
-  int capacity;    // slots in the block, 0 without one
-  Object** items;  // the block, null without one
+  Object** items;  // a block of MAX_OBJECTS slots, null until the list first needs one
 };
 
 #endif  // ENGINE_OBJECTLIST_H

@@ -113,9 +113,8 @@ std::vector<Object*> fakes(int count) {
   return items(filled(count));
 }
 
-// Counts of pointers around the sizes of the blocks a list keeps them in (16, 32 ... 4096,
-// then MAX_OBJECTS).
-const int COUNTS[] = {0, 1, 15, 16, 17, 4096, 4097, MAX_OBJECTS - 1, MAX_OBJECTS};
+// Counts of pointers from none to a full list.
+const int COUNTS[] = {0, 1, 2, 130, MAX_OBJECTS - 1, MAX_OBJECTS};
 
 }  // namespace
 
@@ -126,7 +125,7 @@ TEST(ObjectList, IsAFewBytesHoweverManyItHolds) {
   EXPECT_LE(sizeof(ObjectList), 4 * sizeof(void*));
 }
 
-TEST(ObjectList, CopiesAndMovesKeepEveryPointerInOrderAtEveryBlockSize) {
+TEST(ObjectList, CopiesAndMovesKeepEveryPointerInOrderAtEveryCount) {
   for (int count : COUNTS) {
     SCOPED_TRACE(count);
     const ObjectList source = filled(count);
@@ -157,7 +156,7 @@ TEST(ObjectList, CopiesAndMovesKeepEveryPointerInOrderAtEveryBlockSize) {
     EXPECT_EQ(taken.insert(fake(7)), 0);
     EXPECT_EQ(items(taken), (std::vector<Object*>{fake(7)}));
 
-    // A list grown past its block, and one emptied, go on as lists.
+    // A list grown by one, and one emptied, go on as lists.
     ObjectList grown = source;
     const int added = grown.insert(fake(count));
     EXPECT_EQ(added, count == MAX_OBJECTS ? -1 : 0);
