@@ -16,7 +16,7 @@ namespace {
 
 // What --help prints: what the game is, its keys, its files and its exit statuses.
 const char USAGE[] =
-    "Usage: wordcatch [--help | --version]\n"
+    "Usage: wordcatch [-h | --help | -V | --version]\n"
     "\n"
     "Word Catch, an arcade word game for the terminal: steer the hero (#) with the\n"
     "arrow keys and catch the white letters that spell the word shown at the top\n"
@@ -37,8 +37,8 @@ const char USAGE[] =
     "it reads its pictures from sprites/ and writes its diagnostics to log.txt.\n"
     "\n"
     "Options:\n"
-    "  --help      print this help and exit\n"
-    "  --version   print the name and version and exit\n"
+    "  -h, --help     print this help and exit\n"
+    "  -V, --version  print the name and version and exit\n"
     "\n"
     "Exit status:\n"
     "  0  quit with q on the start screen, or --help or --version answered\n"
@@ -56,12 +56,13 @@ int answerCommandLine(int argc, char** argv) {
   const char* answer = nullptr;
   for (int i = 1; i < argc; i++) {
     const std::string argument = argv[i];
-    if (argument != "--help" && argument != "--version") {
+    const bool help = argument == "--help" || argument == "-h";
+    if (!help && argument != "--version" && argument != "-V") {
       std::fprintf(stderr, "wordcatch: unknown argument '%s'; see wordcatch --help\n", argv[i]);
       return 2;
     }
     if (answer == nullptr) {
-      answer = argument == "--help" ? USAGE : "wordcatch " WORDCATCH_VERSION "\n";
+      answer = help ? USAGE : "wordcatch " WORDCATCH_VERSION "\n";
     }
   }
   // An answer lost on a full disk must not pass for one given.

@@ -25,13 +25,28 @@ WorldManager& world() {
   return WorldManager::getInstance();
 }
 
-Sprite* pictureOf(int width, int height) {
-  Sprite* sprite = new Sprite(1);
-  sprite->setWidth(width);
-  sprite->setHeight(height);
-  sprite->addFrame(Frame(width, height, std::string(static_cast<size_t>(width) * height, 'x')));
-  return sprite;
-}
+// The pictures the objects change to, kept here: sprites belong to whoever made them, not to
+// the objects showing them.
+class Pictures {
+ public:
+  // A picture of the size, made the first time it is asked for.
+  Sprite* of(int width, int height) {
+    for (const std::unique_ptr<Sprite>& kept : made) {
+      if (kept->getWidth() == width && kept->getHeight() == height) {
+        return kept.get();
+      }
+    }
+    auto sprite = std::make_unique<Sprite>(1);
+    sprite->setWidth(width);
+    sprite->setHeight(height);
+    sprite->addFrame(Frame(width, height, std::string(static_cast<size_t>(width) * height, 'x')));
+    made.push_back(std::move(sprite));
+    return made.back().get();
+  }
+
+ private:
+  std::vector<std::unique_ptr<Sprite>> made;
+};
 
 std::vector<Object*> itemsOf(const ObjectList& list) {
   std::vector<Object*> result;
@@ -219,16 +234,19 @@ void expectPlainAnswers(const std::string& when) {
 TEST(CollisionGrid, TheWorldsSearchAnswersAsThePlainSearchDoes) {
   struct Change {
     const char* name;
-    void (*apply)(Probe* probe, bool huge);
+    void (*apply)(Probe* probe, bool huge, Pictures& pictures);
   };
   const Change changes[] = {
-      {"place", [](Probe* probe, bool) { probe->setPosition(anyPlace()); }},
-      {"box", [](Probe* probe, bool huge) { probe->setBox(anyBox(huge)); }},
-      {"centring", [](Probe* probe, bool) { probe->setCentered(!probe->isCentered()); }},
+      {"place", [](Probe* probe, bool, Pictures&) { probe->setPosition(anyPlace()); }},
+      {"box", [](Probe* probe, bool huge, Pictures&) { probe->setBox(anyBox(huge)); }},
+      {"centring", [](Probe* probe, bool, Pictures&) { probe->setCentered(!probe->isCentered()); }},
       {"sprite",
-       [](Probe* probe, bool) { probe->setSprite(pictureOf(1 + below(5), 1 + below(3))); }},
-      {"solidness", [](Probe* probe, bool) { probe->setSolidness(anySolidness()); }},
-      {"persistence", [](Probe* probe, bool) { probe->setPersistence(!probe->isPersistent()); }},
+       [](Probe* probe, bool, Pictures& pictures) {
+         probe->setSprite(pictures.of(1 + below(5), 1 + below(3)));
+       }},
+      {"solidness", [](Probe* probe, bool, Pictures&) { probe->setSolidness(anySolidness()); }},
+      {"persistence",
+       [](Probe* probe, bool, Pictures&) { probe->setPersistence(!probe->isPersistent()); }},
   };
   struct Case {
     const char* name;
@@ -245,6 +263,7 @@ TEST(CollisionGrid, TheWorldsSearchAnswersAsThePlainSearchDoes) {
   for (const Case& shape : cases) {
     SCOPED_TRACE(shape.name);
     runScenario([&shape, &changes](Terminal&) {
+      Pictures pictures;
       startGame(shape.seed);
       std::vector<Probe*> made;
       made.reserve(static_cast<size_t>(shape.objects));
@@ -264,7 +283,7 @@ TEST(CollisionGrid, TheWorldsSearchAnswersAsThePlainSearchDoes) {
         for (const Change& change : changes) {
           for (size_t i = static_cast<size_t>(below(3)); i < made.size();
                i += 1 + static_cast<size_t>(below(4))) {
-            change.apply(made[i], shape.huge);
+            change.apply(made[i], shape.huge, pictures);
           }
           expectPlainAnswers(name + ", after changes of " + change.name);
         }

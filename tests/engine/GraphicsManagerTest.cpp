@@ -2,16 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/GameManager.h"
 #include "engine/Sprite.h"
 #include "engine/ViewObject.h"
 #include "engine/WorldManager.h"
 #include "tests/support/InProcessGame.h"
+#include "tests/support/Probe.h"
 #include "tests/support/Scenario.h"
 
 namespace {
@@ -40,6 +45,46 @@ Sprite* picture(int width, int height, const std::string& cells, int color = COL
   sprite->setColor(color);
   sprite->addFrame(Frame(width, height, cells));
   return sprite;
+}
+
+// Whether the process whose /proc/PID/stat this is has stopped, as a shell waiting for its job
+// sees it. Reads with plain system calls only: it runs in a child forked from a process with a
+// thread of its own, where the allocator's lock may be held.
+bool stopped(const char* statPath) {
+  char stat[512];
+  const int fd = open(statPath, O_RDONLY);
+  if (fd < 0) {
+    return false;
+  }
+  const ssize_t got = read(fd, stat, sizeof stat);
+  close(fd);
+  for (ssize_t i = got - 1; i > 0; i--) {
+    if (stat[i] == ')') {
+      return i + 2 < got && stat[i + 2] == 'T';
+    }
+  }
+  return false;
+}
+
+// Ctrl-Z, then fg: the stop signal, and a continue once the process has really stopped. A
+// stand-in for the shell sends the continue, since a stopped process cannot.
+void suspendAndResume() {
+  const pid_t game = getpid();
+  const std::string statPath = "/proc/" + std::to_string(game) + "/stat";
+  const pid_t shell = fork();
+  if (shell == 0) {
+    for (int wait = 0; wait < 1000 && !stopped(statPath.c_str()); wait++) {
+      usleep(10000);
+    }
+    kill(game, SIGCONT);
+    _exit(0);
+  }
+  ASSERT_GT(shell, 0) << "fork";
+  raise(SIGTSTP);
+  // The stand-in has continued the game by now; or the system refused to stop a process group
+  // that no shell watches, and it is still waiting. Either way it goes.
+  kill(shell, SIGKILL);
+  waitpid(shell, nullptr, 0);
 }
 
 }  // namespace
@@ -80,9 +125,6 @@ TEST(GraphicsManager, StringsAreJustifiedColouredAndBold) {
 TEST(GraphicsManager, CellsOffTheScreenAreSkipped) {
   runScenario([](Terminal& terminal) {
     startGame();
-    EXPECT_EQ(graphics().drawCh(Position(-1, 0), 'L', 7), 0);
-    EXPECT_EQ(graphics().drawCh(Position(0, 24), 'B', 7), 0);
-    EXPECT_EQ(graphics().drawCh(Position(80, 3), 'R', 7), 0);
     graphics().drawCh(Position(79, 23), 'C', 5);  // the last cell still takes a character
     // A frame partly off the left edge keeps its remaining columns.
     graphics().drawFrame(Position(-2, 10), Frame(4, 1, "abcd"), false, 7);
@@ -107,11 +149,43 @@ TEST(GraphicsManager, CellsOffTheScreenAreSkipped) {
     EXPECT_EQ(terminal.row(22), std::string(80, 'w'));
     EXPECT_EQ(terminal.row(14).substr(29, 6), " abcd ");
     EXPECT_EQ(terminal.row(15).substr(29, 6), " ef   ");
-    EXPECT_EQ(terminal.row(0), std::string(80, ' '));
-    EXPECT_EQ(terminal.row(3), std::string(80, ' '));
     EXPECT_EQ(terminal.cell(79, 23).ch, 'C');
     EXPECT_EQ(terminal.cell(79, 23).color, 5);
     EXPECT_EQ(terminal.row(10).substr(0, 3), "cd ");
+  });
+}
+
+// A cell one column past the right edge or one row past the bottom (or before the left edge
+// or the top) is off the screen: it shows nowhere, not at the start of the next row nor
+// anywhere else, whether a character, a string or a frame draws it. The cells on the edges
+// themselves still show.
+TEST(GraphicsManager, ACellJustPastAnEdgeShowsNowhere) {
+  runScenario([](Terminal& terminal) {
+    startGame();
+    for (int y = -1; y <= 24; y++) {
+      EXPECT_EQ(graphics().drawCh(Position(80, y), '!', 7), 0);
+      EXPECT_EQ(graphics().drawCh(Position(-1, y), '!', 7), 0);
+    }
+    for (int x = -1; x <= 80; x++) {
+      EXPECT_EQ(graphics().drawCh(Position(x, 24), '!', 7), 0);
+      EXPECT_EQ(graphics().drawCh(Position(x, -1), '!', 7), 0);
+    }
+    // Across the right edge and the bottom: the part on the screen shows, the rest nowhere.
+    graphics().drawString(Position(78, 6), "ab!", LEFT_JUSTIFIED, 7);
+    graphics().drawFrame(Position(78, 8), Frame(3, 2, "ab!cd!"), false, 7);
+    graphics().drawFrame(Position(30, 22), Frame(2, 3, "abcd!!"), false, 7);
+    graphics().drawString(Position(0, 23), "e", LEFT_JUSTIFIED, 7);
+    show(terminal);
+    std::vector<std::string> expected(24, std::string(80, ' '));
+    expected[6].replace(78, 2, "ab");
+    expected[8].replace(78, 2, "ab");
+    expected[9].replace(78, 2, "cd");
+    expected[22].replace(30, 2, "ab");
+    expected[23].replace(30, 2, "cd");
+    expected[23][0] = 'e';
+    for (int y = 0; y < 24; y++) {
+      EXPECT_EQ(terminal.row(y), expected[y]) << "row " << y;
+    }
   });
 }
 
@@ -305,6 +379,48 @@ TEST(GraphicsManager, AResizeRepaintsEverything) {
       }
     }
   });
+}
+
+// After a repaint the frames that follow are cheap again: the first one goes out whole, and
+// one like it after that sends nothing, whether a resize or a resume asked for the repaint.
+TEST(GraphicsManager, AfterARepaintAFrameLikeTheOneOnShowSendsNothingAgain) {
+  struct Case {
+    const char* what;
+    void (*repaint)();
+  };
+  const Case cases[] = {
+      {"a resize", [] { raise(SIGWINCH); }},
+      {"a resume", suspendAndResume},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    runScenario([&c](Terminal& terminal) {
+      startGame();
+      // The same picture every frame, drawn as the game's objects draw theirs.
+      Probe* painter = new Probe("painter");
+      painter->registerInterest("__step__");
+      painter->react = [](Event*) {
+        graphics().drawString(Position(10, 4), "hello", LEFT_JUSTIFIED, 7);
+        graphics().drawFrame(Position(20, 8), Frame(3, 2, "ab cd "), false, 3);
+      };
+      auto frameCost = [&terminal] {
+        terminal.sync();
+        const long before = terminal.bytesWritten();
+        runFrames(1);
+        terminal.sync();
+        return terminal.bytesWritten() - before;
+      };
+      EXPECT_GT(frameCost(), 0);
+      EXPECT_EQ(frameCost(), 0);
+      c.repaint();
+      EXPECT_GE(frameCost(), 80 * 24);
+      for (int frame = 1; frame <= 3; frame++) {
+        EXPECT_EQ(frameCost(), 0) << "frame " << frame << " after the repaint";
+      }
+      EXPECT_EQ(terminal.row(4).substr(9, 7), " hello ");
+      EXPECT_EQ(terminal.row(9).substr(19, 5), " cd  ");
+    });
+  }
 }
 
 // Without colours (a monochrome terminal) hostile red letters are in reverse video and

@@ -1,15 +1,21 @@
 #include "engine/InputManager.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/EventKeyboard.h"
 #include "engine/EventMouse.h"
 #include "engine/GameManager.h"
 #include "tests/support/InProcessGame.h"
+#include "tests/support/LogLines.h"
 #include "tests/support/Probe.h"
 #include "tests/support/Scenario.h"
 
@@ -34,6 +40,47 @@ struct Listener {
       }
     };
   }
+};
+
+volatile sig_atomic_t hangUps = 0;
+
+void countHangUp(int) {
+  hangUps = hangUps + 1;
+}
+
+// Makes the terminal this process's controlling terminal, in a session of its own, and hands
+// its foreground to another process group: this process is then in the background of its
+// terminal, with no shell left to stop it and bring it back, and every read of the terminal
+// fails with an input/output error.
+class InTheBackground {
+ public:
+  InTheBackground() {
+    if (setsid() < 0 || ioctl(STDIN_FILENO, TIOCSCTTY, 0) != 0) {
+      ADD_FAILURE() << "cannot take the terminal as the controlling terminal";
+      return;
+    }
+    foreground = fork();
+    if (foreground == 0) {
+      setpgid(0, 0);
+      pause();
+      _exit(0);
+    }
+    if (foreground < 0 || setpgid(foreground, foreground) != 0 ||
+        tcsetpgrp(STDIN_FILENO, foreground) != 0) {
+      ADD_FAILURE() << "cannot hand the terminal's foreground over";
+    }
+  }
+  InTheBackground(const InTheBackground&) = delete;
+  InTheBackground& operator=(const InTheBackground&) = delete;
+  ~InTheBackground() {
+    if (foreground > 0) {
+      kill(foreground, SIGKILL);
+      waitpid(foreground, nullptr, 0);
+    }
+  }
+
+ private:
+  pid_t foreground = -1;
 };
 
 }  // namespace
@@ -181,5 +228,32 @@ TEST(InputManager, ValidTypesAndStartingBeforeGraphics) {
     EXPECT_EQ(after.c_lflag, before.c_lflag);  // still echoing, still line by line
     EXPECT_NE(after.c_lflag & ECHO, 0u);
     EXPECT_NE(after.c_lflag & ICANON, 0u);
+  });
+}
+
+// A terminal that refuses to be read is as good as gone: a game left in the background of its
+// terminal with no shell to bring it back, once a key is typed, ends as a hang-up would end it,
+// once, and says so in its log, instead of running on where no key can reach it.
+TEST(InputManager, ATerminalThatRefusesToBeReadEndsTheGameAsAHangUpDoes) {
+  runScenario([](Terminal& terminal) {
+    startGame();
+    Listener listener;
+    runFrames(1);
+    struct sigaction counting {};
+    sigemptyset(&counting.sa_mask);
+    counting.sa_handler = countHangUp;
+    sigaction(SIGHUP, &counting, nullptr);  // in place of the game's own, which ends the loop
+    const InTheBackground background;
+    runFrames(3);
+    EXPECT_EQ(hangUps, 0) << "nothing typed, nothing read";
+
+    terminal.typeChar('x');
+    runFrames(5);
+    EXPECT_EQ(hangUps, 1);
+    EXPECT_TRUE(listener.keys.empty());
+    const std::vector<std::string> log = logMessages();
+    EXPECT_EQ(
+        std::count(log.begin(), log.end(), "InputManager::getInput: The terminal has gone away"),
+        1);
   });
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,9 @@ Probe* probeAt(int x, int y, Solidness solidness = SOLID_BLOCKING) {
   return probe;
 }
 
-Sprite* block(int width, int height, char ch) {
-  Sprite* sprite = new Sprite(1);
+// Sprites belong to whoever made them, not to the objects showing them.
+std::unique_ptr<Sprite> block(int width, int height, char ch) {
+  auto sprite = std::make_unique<Sprite>(1);
   sprite->setWidth(width);
   sprite->setHeight(height);
   sprite->addFrame(Frame(width, height, std::string(static_cast<size_t>(width) * height, ch)));
@@ -109,7 +111,8 @@ TEST(WorldManager, CollisionSearchUsesTheBoxAtTheTarget) {
   runScenario([](Terminal&) {
     startGame();
     Probe* wide = probeAt(0, 0);
-    wide->setSprite(block(5, 3, '#'));  // centred: columns -2..2, rows -1..1 around it
+    const std::unique_ptr<Sprite> picture = block(5, 3, '#');
+    wide->setSprite(picture.get());  // centred: columns -2..2, rows -1..1 around it
     Probe* inside = probeAt(8, 9);
     Probe* outside = probeAt(13, 12);
     const ObjectList hits = world().isCollision(wide, Position(10, 10));
@@ -151,13 +154,15 @@ TEST(WorldManager, UpdateMovesThenDeletesThenSwitchesLevel) {
     startGame();
     Probe* walker = probeAt(5, 5, NOT_SOLID);
     walker->setXVelocity(1);
-    walker->setSprite(block(1, 1, 'W'));
+    const std::unique_ptr<Sprite> walkerPicture = block(1, 1, 'W');
+    walker->setSprite(walkerPicture.get());
     Probe* marker = new Probe("marker");
     marker->setSolidness(NOT_SOLID);
     marker->registerInterest("__step__");
     world().getSceneGraph()->setLevel(2);
     Probe* next = probeAt(30, 3, NOT_SOLID);
-    next->setSprite(block(1, 1, 'N'));
+    const std::unique_ptr<Sprite> nextPicture = block(1, 1, 'N');
+    next->setSprite(nextPicture.get());
     world().getSceneGraph()->setLevel(1);
 
     // During the step: the walker is marked for deletion and a level change is asked for.

@@ -152,6 +152,39 @@ TEST(Character, StartCellsAvoidEverySolidBox) {
   });
 }
 
+// With every cell of the start band taken but one on its edge (a corner, or the middle of a
+// side), a new letter finds that one cell, however many rows and columns it has to draw.
+TEST(Character, TheOneFreeCellAtTheEdgeOfTheStartBandIsTaken) {
+  const Position freeCells[] = {
+      Position(2, 5),  Position(76, 5),  Position(2, 21), Position(76, 21),
+      Position(2, 13), Position(76, 13), Position(40, 5), Position(40, 21),
+  };
+  for (const Position free : freeCells) {
+    const std::string where =
+        "free cell " + std::to_string(free.getX()) + "," + std::to_string(free.getY());
+    SCOPED_TRACE(where);
+    runScenario([free](Terminal&) {
+      startGame(4);
+      // The whole screen but the one cell: the rows above and below it, and its row on
+      // either side.
+      const int x = free.getX();
+      const int y = free.getY();
+      block(0, 0, 80, y);
+      block(0, y + 1, 80, 23 - y);
+      block(0, y, x, 1);
+      block(x + 1, y, 79 - x, 1);
+      for (int i = 0; i < 10; i++) {
+        Character* letter = i % 2 == 0 ? new Character() : new Character('K');
+        const Position at = letter->getPosition();
+        EXPECT_TRUE(at.getX() == x && at.getY() == y)
+            << "letter " << i << " at " << at.getX() << "," << at.getY();
+        world().markForDelete(letter);
+        runFrames(1);
+      }
+    });
+  }
+}
+
 TEST(Character, NoFreeStartCellStillEndsOnACellOfTheBand) {
   runScenario([](Terminal&) {
     startGame(3);

@@ -45,6 +45,22 @@ Probe* besideHero(Hero* hero, const std::string& type) {
   return thing;
 }
 
+// The hero steps right onto a shield.
+void pickUpShield(Hero* hero, Terminal& terminal) {
+  besideHero(hero, "PowerupShield");
+  terminal.typeKey(VTERM_KEY_RIGHT);
+  runFrames(1);
+}
+
+// The hero steps right into a hostile letter, which is spent on it.
+void hitOnce(Hero* hero, Terminal& terminal) {
+  EvilCharacter* enemy = new EvilCharacter(7, false);
+  enemy->setPosition(Position(hero->getPosition().getX() + 1, hero->getPosition().getY()));
+  terminal.typeKey(VTERM_KEY_RIGHT);
+  runFrames(1);
+  EXPECT_FALSE(inWorld(enemy));
+}
+
 }  // namespace
 
 TEST(Hero, StartsAtColumnSevenHalfWayDown) {
@@ -137,23 +153,14 @@ TEST(Hero, ShieldTakesTwoHitsThenTheHeroDies) {
     startGame(3);
     loadGameSprites();
     Hero* hero = new Hero;
-    besideHero(hero, "PowerupShield");
-    terminal.typeKey(VTERM_KEY_RIGHT);
-    runFrames(1);
+    pickUpShield(hero, terminal);
     EXPECT_EQ(hero->getSprite()->getLabel(), "hashtag-shield");
     EXPECT_EQ(hero->getSpriteSlowdown(), 4);
 
-    auto hitOnce = [&] {
-      EvilCharacter* enemy = new EvilCharacter(7, false);
-      enemy->setPosition(Position(hero->getPosition().getX() + 1, hero->getPosition().getY()));
-      terminal.typeKey(VTERM_KEY_RIGHT);
-      runFrames(1);
-      EXPECT_FALSE(inWorld(enemy));  // a hostile letter is spent on the hero
-    };
-    hitOnce();  // 2 -> 1: nothing to see yet
+    hitOnce(hero, terminal);  // 2 -> 1: nothing to see yet
     EXPECT_EQ(hero->getSprite()->getLabel(), "hashtag-shield");
     EXPECT_EQ(logCount("Hero::Hit()"), 0);
-    hitOnce();  // 1 -> 0: the plain hero again
+    hitOnce(hero, terminal);  // 1 -> 0: the plain hero again
     EXPECT_EQ(hero->getSprite()->getLabel(), "hashtag");
     EXPECT_EQ(hero->getSpriteSlowdown(), 0);
     EXPECT_EQ(logCount("Hero::Hit(): Setting sprite back to Hashtag\n"), 1);
@@ -161,19 +168,48 @@ TEST(Hero, ShieldTakesTwoHitsThenTheHeroDies) {
     EXPECT_EQ(logCount("Hero::Hit(): Sprite is hashtag\n"), 1);
     EXPECT_EQ(countOf("LevelChange"), 0);
 
-    // Picking up a shield with points left restores two, it does not add.
-    besideHero(hero, "PowerupShield");
-    terminal.typeKey(VTERM_KEY_RIGHT);
-    runFrames(1);
-    hitOnce();
-    hitOnce();
+    // A shield picked up again once the first is used up arms the hero afresh.
+    pickUpShield(hero, terminal);
+    hitOnce(hero, terminal);
+    hitOnce(hero, terminal);
     EXPECT_EQ(countOf("LevelChange"), 0);
-    hitOnce();  // below 0: dead
+    hitOnce(hero, terminal);  // below 0: dead
     EXPECT_FALSE(inWorld(hero));
     EXPECT_EQ(countOf("Star"), 30);
     EXPECT_EQ(countOf("LevelChange"), 1);
     EXPECT_EQ(logCount("Hero::~Hero: Hero is deleted! \n"), 1);
   });
+}
+
+// A second shield picked up while the first still holds sets the hero's shield back to two
+// points, it does not add to what is left: two hostile letters use it up, the third kills.
+TEST(Hero, ASecondShieldGivesTwoPointsNotMore) {
+  struct Case {
+    const char* when;
+    int hitsBefore;  // hostile letters taken between the two shields
+  };
+  const Case cases[] = {{"before any hit", 0}, {"with one point left", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    runScenario([&c](Terminal& terminal) {
+      startGame(3);
+      loadGameSprites();
+      Hero* hero = new Hero;
+      pickUpShield(hero, terminal);
+      for (int i = 0; i < c.hitsBefore; i++) {
+        hitOnce(hero, terminal);
+      }
+      pickUpShield(hero, terminal);
+      hitOnce(hero, terminal);
+      EXPECT_EQ(hero->getSprite()->getLabel(), "hashtag-shield");
+      hitOnce(hero, terminal);
+      EXPECT_EQ(hero->getSprite()->getLabel(), "hashtag") << "the shield is used up";
+      ASSERT_TRUE(inWorld(hero));
+      hitOnce(hero, terminal);
+      EXPECT_FALSE(inWorld(hero)) << "the third hostile letter kills";
+      EXPECT_EQ(countOf("LevelChange"), 1);
+    });
+  }
 }
 
 TEST(Hero, TwoHostileLettersInOneMoveEndTheGameOnce) {

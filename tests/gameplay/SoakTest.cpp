@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -16,7 +15,6 @@
 #include "tests/support/Scenario.h"
 
 #ifdef WORDCATCH_UNDER_ASAN
-#include <sanitizer/lsan_interface.h>
 // The address sanitizer's own count of the bytes it has handed out and not taken back.
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
@@ -78,7 +76,6 @@ TEST(Soak, RandomInputThroughEveryLevelLeavesNoTrace) {
   const long frames = soakFrames();
   runScenario(
       [frames](Terminal& terminal) {
-        const int testOutput = dup(STDERR_FILENO);  // the log takes standard error over
         startGame(2024);
         // The game asks for no clicks; the engine's way with them is hammered all the same.
         InputManager::getInstance().reportClicks(true);
@@ -129,12 +126,7 @@ TEST(Soak, RandomInputThroughEveryLevelLeavesNoTrace) {
         EXPECT_NE(terminal.dump().find("Level  0"), std::string::npos) << terminal.dump();
 
         game.setGameOver(true);
-        game.shutDown();
-#ifdef WORDCATCH_UNDER_ASAN
-        dup2(testOutput, STDERR_FILENO);
-        EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "leaks at exit (reported above)";
-#endif
-        close(testOutput);
+        game.shutDown();  // the scenario's leak check follows
       },
       ScenarioOptions{80, 24, 1200});
 }

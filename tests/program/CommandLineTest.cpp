@@ -12,7 +12,7 @@
 
 namespace {
 
-const char USAGE_START[] = "Usage: wordcatch [--help | --version]\n";
+const char USAGE_START[] = "Usage: wordcatch [-h | --help | -V | --version]\n";
 
 }  // namespace
 
@@ -27,11 +27,20 @@ TEST(CommandLine, AnswersHelpAndVersionAndRefusesAnythingElseWithoutATerminal) {
   const Case cases[] = {
       {{"--help"}, 0, USAGE_START, ""},
       {{"--version"}, 0, version, ""},
+      // The short options answer as the long ones do.
+      {{"-h"}, 0, USAGE_START, ""},
+      {{"-V"}, 0, version, ""},
       // The first known option answers.
       {{"--version", "--help"}, 0, version, ""},
       {{"--help", "--help"}, 0, USAGE_START, ""},
+      {{"-V", "-h"}, 0, version, ""},
+      {{"-h", "--version"}, 0, USAGE_START, ""},
       {{"--bogus"}, 2, "", "wordcatch: unknown argument '--bogus'; see wordcatch --help\n"},
-      {{"-h"}, 2, "", "wordcatch: unknown argument '-h'; see wordcatch --help\n"},
+      // Short options are not bundled, and their case counts.
+      {{"-hV"}, 2, "", "wordcatch: unknown argument '-hV'; see wordcatch --help\n"},
+      {{"-v"}, 2, "", "wordcatch: unknown argument '-v'; see wordcatch --help\n"},
+      {{"-H"}, 2, "", "wordcatch: unknown argument '-H'; see wordcatch --help\n"},
+      {{"-"}, 2, "", "wordcatch: unknown argument '-'; see wordcatch --help\n"},
       {{"--help="}, 2, "", "wordcatch: unknown argument '--help='; see wordcatch --help\n"},
       {{""}, 2, "", "wordcatch: unknown argument ''; see wordcatch --help\n"},
       // Anything unknown is refused, even beside a known option, and named.
@@ -74,8 +83,8 @@ TEST(CommandLine, HelpNamesTheGameItsKeysItsFilesAndItsExitStatuses) {
   for (const char* part :
        {"arcade word game", "arrow keys", "  p           play from level 1\n", "  i ",
         "  q           quit\n", "  q           give up", "levels 5, 6, 8, 9, 10", "sprites/",
-        "log.txt", "working folder", "--version", "Exit status:\n", "  0  ", "  1  ",
-        "  2  an unknown command-line argument\n"}) {
+        "log.txt", "working folder", "  -h, --help ", "  -V, --version ", "Exit status:\n", "  0  ",
+        "  1  ", "  2  an unknown command-line argument\n"}) {
     EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
   }
   // Short: it fits an 80 by 24 terminal without scrolling off and lines of at most 80 columns.
@@ -102,8 +111,9 @@ TEST(CommandLine, TheManualPageRendersWithoutWarningsWithEverySection) {
   ASSERT_NE(run.status, 127) << "man is not installed (apt-get install man-db groff-base)";
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
-  for (const char* heading : {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "KEYS", "FILES",
-                              "EXIT STATUS", "ENVIRONMENT"}) {
+  for (const char* heading :
+       {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "KEYS", "FILES", "EXIT STATUS", "ENVIRONMENT",
+        "BUGS", "AUTHOR", "COPYRIGHT", "SEE ALSO"}) {
     EXPECT_NE(run.out.find("\n" + std::string(heading) + "\n"), std::string::npos) << heading;
   }
   // The running text, its lines joined as they were filled.
@@ -115,8 +125,10 @@ TEST(CommandLine, TheManualPageRendersWithoutWarningsWithEverySection) {
     }
   }
   for (const char* part :
-       {"wordcatch --help | --version", "Levels 5, 6, 8, 9 and 10 are checkpoints", "resume: 1 2",
-        "log.txt", "~/.local/state/wordcatch", "TERM", "2 An unknown"}) {
+       {"wordcatch -h | --help | -V | --version", "-h, --help Print", "-V, --version Print",
+        "Levels 5, 6, 8, 9 and 10 are checkpoints", "resume: 1 2", "log.txt",
+        "~/.local/state/wordcatch", "TERM", "2 An unknown", "MIT (Expat) licence", "Report bugs to",
+        "ncurses(3NCURSES)"}) {
     EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << run.out;
   }
   // The page carries the version the program prints.

@@ -59,6 +59,31 @@ TEST(InputFlood, QActsSoonAfterAFloodOfInput) {
   }
 }
 
+// q on the start screen quits even when a burst of other keys comes right behind it, all
+// read in the same frame: the keys after it must not push it out of the game's short queue.
+TEST(InputFlood, QFollowedAtOnceByOtherKeysStillQuits) {
+  struct Case {
+    const char* what;
+    bool paste;  // q and 100 KB pasted at once, or q and 1,000 arrows typed ahead
+  };
+  const Case cases[] = {{"q, then 1,000 arrows", false}, {"q, then 100 KB pasted", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayFolder folder;
+    Tmux session(plainShell(), folder.path());
+    ASSERT_TRUE(paneShows(session, "Level  0")) << paneText(session);
+    if (c.paste) {
+      session.paste("q" + std::string(102400, 'x'));
+    } else {
+      std::vector<std::string> keys(1001, "Up");
+      keys[0] = "q";
+      session.sendKeys(keys);
+    }
+    EXPECT_TRUE(paneShows(session, "\nstatus=0", 10000)) << paneText(session);
+    expectAsItWas(session, "0");
+  }
+}
+
 TEST(InputFlood, CtrlCWorksAfterAPaste) {
   // A paste used to fill the terminal's input for an hour, so that not even Ctrl-C got in.
   PlayFolder folder;

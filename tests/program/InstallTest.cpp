@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,17 +16,48 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/Tmux.h"
 
-// The program as a packager installs it: cmake --install, the launcher, the state folder.
+// The program as a packager installs it: cmake --install, the launcher, the state folder. Every
+// place is the one this build was configured with (GNUInstallDirs), so that the tests hold for
+// the package's games layout as for the default one.
 
 namespace {
 
 // The start of what --help prints.
-const std::string USAGE_START = "Usage: wordcatch [--help | --version]\n";
+const std::string USAGE_START = "Usage: wordcatch [-h | --help | -V | --version]\n";
 
-// An install into a fresh prefix whose name needs quoting, removed afterwards.
+// A folder of GNUInstallDirs' as the build has it, under `prefix` unless it is absolute.
+std::string under(const std::string& prefix, const std::string& folder) {
+  return !folder.empty() && folder[0] == '/' ? folder : prefix + "/" + folder;
+}
+
+// Where an install into `prefix` puts each of its files.
+struct Layout {
+  explicit Layout(const std::string& prefix)
+      : bin(under(prefix, WORDCATCH_INSTALL_BINDIR)),
+        launcher(bin + "/wordcatch"),
+        game(under(prefix, WORDCATCH_INSTALL_LIBEXECDIR) + "/wordcatch/wordcatch"),
+        data(under(prefix, WORDCATCH_INSTALL_DATADIR) + "/wordcatch"),
+        sprites(data + "/sprites"),
+        page(under(prefix, WORDCATCH_INSTALL_MANDIR) + "/man6/wordcatch.6"),
+        docs(under(prefix, WORDCATCH_INSTALL_DOCDIR)),
+        shared(under(prefix, WORDCATCH_INSTALL_DATAROOTDIR)) {}
+
+  std::string bin;
+  std::string launcher;
+  std::string game;
+  std::string data;
+  std::string sprites;
+  std::string page;
+  std::string docs;
+  std::string shared;  // where the desktop entry, the icon and the AppStream metadata go
+};
+
+// An install into a fresh prefix whose name needs quoting, removed afterwards. The folder that
+// holds it can be entered by every user, as an install's folders can.
 struct Installed {
-  Installed() : root(made.path()), prefix(root + "/pre fix's") {
+  Installed() : root(made.path()), prefix(root + "/pre fix's"), layout(prefix) {
     if (!root.empty()) {
+      chmod(root.c_str(), 0755);
       run =
           runWithoutTerminal({"cmake", "--install", WORDCATCH_BUILD_DIR, "--prefix", prefix}, root);
     }
@@ -33,6 +68,7 @@ struct Installed {
   const TempFolder made{"wordcatch-install"};
   std::string root;
   std::string prefix;
+  Layout layout;
   RunOutcome run;
 };
 
@@ -47,28 +83,145 @@ bool showsTitle(const std::vector<std::string>& rows) {
          screen.find("p  play      i  instructions      q  quit") != std::string::npos;
 }
 
+// Everything under a folder, links not followed: each path below it, with a link's target, in
+// order. Two listings differ when anything was written, removed or relinked there.
+std::vector<std::string> tree(const std::string& folder) {
+  std::vector<std::string> paths;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error)) {
+    std::string path = entry.path().lexically_relative(folder).string();
+    if (entry.is_symlink()) {
+      path += " -> " + std::filesystem::read_symlink(entry.path()).string();
+    }
+    paths.push_back(path);
+  }
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+// A path as the manual page's source writes it.
+std::string roff(const std::string& path) {
+  std::string text;
+  for (char ch : path) {
+    text += ch == '\\' ? std::string("\\e") : ch == '-' ? std::string("\\-") : std::string(1, ch);
+  }
+  return text;
+}
+
+// A page's text as man lays it out for an 80-column terminal, its lines and blanks joined into
+// single spaces.
+std::string rendered(const std::string& page, const std::string& folder) {
+  const RunOutcome run =
+      runWithoutTerminal({"man", "--warnings", "-l", page}, folder, {"MANWIDTH=80", "LC_ALL=C"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  std::string text;
+  for (char ch : run.out) {
+    const bool blank = ch == ' ' || ch == '\n';
+    if (!blank || (!text.empty() && text.back() != ' ')) {
+      text += blank ? ' ' : ch;
+    }
+  }
+  return text;
+}
+
+// An ordinary user other than the one running the tests, when they run as root: the one that
+// owns nothing. Null otherwise.
+const passwd* otherUser() {
+  return geteuid() == 0 ? getpwnam("nobody") : nullptr;
+}
+
+// The words that run what follows as that user; none for the user running the tests.
+std::vector<std::string> asUser(const passwd* user) {
+  if (user == nullptr) {
+    return {};
+  }
+  return {"setpriv", "--reuid=" + std::to_string(user->pw_uid),
+          "--regid=" + std::to_string(user->pw_gid), "--clear-groups"};
+}
+
+// A folder for the user to write in: made, and handed to them when the tests run as root.
+bool makeFolderFor(const std::string& path, const passwd* user) {
+  return mkdir(path.c_str(), 0755) == 0 &&
+         (user == nullptr || chown(path.c_str(), user->pw_uid, user->pw_gid) == 0);
+}
+
+// What the game itself says, and its status, when it starts without a terminal in a folder that
+// has sprites/: what every launcher that got the game started must give too.
+RunOutcome gameWithoutATerminal() {
+  const TempFolder folder("wordcatch-program");
+  if (folder.path().empty() || !linkSprites(folder.path())) {
+    return {};
+  }
+  return runWithoutTerminal({WORDCATCH_BINARY}, folder.path());
+}
+
 }  // namespace
 
-TEST(Install, PutsTheGameItsSpritesAndItsPageInTheUsualPlaces) {
+TEST(Install, PutsEachFileWhereTheBuildWasConfiguredToPutIt) {
   Installed installed;
   ASSERT_FALSE(installed.root.empty());
   ASSERT_EQ(installed.run.status, 0) << installed.run.out << installed.run.err;
-  const std::string& prefix = installed.prefix;
-  EXPECT_EQ(entries(prefix), (std::vector<std::string>{"bin", "libexec", "share"}));
-  EXPECT_EQ(entries(prefix + "/bin"), std::vector<std::string>{"wordcatch"});
-  EXPECT_TRUE(executable(prefix + "/bin/wordcatch"));
-  EXPECT_TRUE(executable(prefix + "/libexec/wordcatch/wordcatch"));
-  EXPECT_EQ(readFile(prefix + "/libexec/wordcatch/wordcatch"), readFile(WORDCATCH_BINARY));
-  EXPECT_EQ(readFile(prefix + "/share/man/man6/wordcatch.6"),
-            readFile(sourceDir() + "/doc/wordcatch.6"));
+  const Layout& at = installed.layout;
+
+  // Nothing else than the configured folders at the top of the prefix.
+  std::set<std::string> tops;
+  for (const char* folder :
+       {WORDCATCH_INSTALL_BINDIR, WORDCATCH_INSTALL_LIBEXECDIR, WORDCATCH_INSTALL_DATADIR,
+        WORDCATCH_INSTALL_DATAROOTDIR, WORDCATCH_INSTALL_MANDIR, WORDCATCH_INSTALL_DOCDIR}) {
+    const std::string path = folder;
+    if (path[0] != '/') {
+      tops.insert(path.substr(0, path.find('/')));
+    }
+  }
+  EXPECT_EQ(entries(installed.prefix), std::vector<std::string>(tops.begin(), tops.end()));
+  EXPECT_EQ(entries(at.bin), std::vector<std::string>{"wordcatch"});
+  EXPECT_TRUE(executable(at.launcher));
+  EXPECT_TRUE(executable(at.game));
+  EXPECT_EQ(readFile(at.game), readFile(WORDCATCH_BINARY));
+
   // Every sprite the game loads, as it is in the repository, and nothing else.
   const std::vector<std::string> sprites = entries(sourceDir() + "/sprites");
   EXPECT_EQ(sprites.size(), 17u);
-  const std::string installedSprites = prefix + "/share/wordcatch/sprites/";
-  const std::string ownSprites = sourceDir() + "/sprites/";
-  EXPECT_EQ(entries(installedSprites), sprites);
+  EXPECT_EQ(entries(at.data), std::vector<std::string>{"sprites"});
+  EXPECT_EQ(entries(at.sprites), sprites);
   for (const std::string& name : sprites) {
-    EXPECT_EQ(readFile(installedSprites + name), readFile(ownSprites + name)) << name;
+    EXPECT_EQ(readFile(at.sprites + "/" + name), readFile(sourceDir() + "/sprites/" + name))
+        << name;
+  }
+
+  // The documents, and what menus and software centres read, as they are in the repository.
+  EXPECT_EQ(entries(at.docs), (std::vector<std::string>{"LICENSE", "README.md"}));
+  const std::pair<std::string, std::string> copies[] = {
+      {at.docs + "/LICENSE", "LICENSE"},
+      {at.docs + "/README.md", "README.md"},
+      {at.shared + "/applications/wordcatch.desktop", "desktop/wordcatch.desktop"},
+      {at.shared + "/icons/hicolor/scalable/apps/wordcatch.svg", "desktop/wordcatch.svg"},
+      {at.shared + "/metainfo/org.example.wordcatch.metainfo.xml",
+       "desktop/org.example.wordcatch.metainfo.xml"},
+  };
+  for (const auto& [path, source] : copies) {
+    const std::string text = readFile(path);
+    EXPECT_FALSE(text.empty()) << path;
+    EXPECT_EQ(text, readFile(sourceDir() + "/" + source)) << path;
+  }
+
+  // The manual page is the repository's with the paths of this install filled in, and it names
+  // them where a player reads them.
+  std::string page = readFile(sourceDir() + "/doc/wordcatch.6");
+  const std::pair<std::string, std::string> strings[] = {
+      {"Wl", at.launcher}, {"Wg", at.game}, {"Wd", at.data}, {"Wo", at.docs}};
+  for (const auto& [name, path] : strings) {
+    const std::string line = "\n.ds " + name + " ";
+    const size_t start = page.find(line);
+    ASSERT_NE(start, std::string::npos) << name;
+    const size_t end = page.find('\n', start + 1);
+    page.replace(start, end - start, line + "\\%" + roff(path));
+  }
+  EXPECT_EQ(readFile(at.page), page);
+  const std::string text = rendered(at.page, installed.root);
+  for (const std::string& path : {at.launcher, at.game, at.sprites + "/", at.docs + "/"}) {
+    EXPECT_NE(text.find(path), std::string::npos) << path << "\n" << text;
   }
 }
 
@@ -76,8 +229,8 @@ TEST(Install, InstalledCommandPlaysFromAnyFolderAndWritesOnlyInItsStateFolder) {
   Installed installed;
   ASSERT_FALSE(installed.root.empty());
   ASSERT_EQ(installed.run.status, 0) << installed.run.out << installed.run.err;
-  const std::string launcher = installed.prefix + "/bin/wordcatch";
-  const std::string sprites = installed.prefix + "/share/wordcatch/sprites";
+  const Layout& at = installed.layout;
+  const std::vector<std::string> asInstalled = tree(installed.prefix);
 
   struct Case {
     const char* name;
@@ -100,13 +253,13 @@ TEST(Install, InstalledCommandPlaysFromAnyFolderAndWritesOnlyInItsStateFolder) {
     const std::string start = installed.root + "/start";
     ASSERT_EQ(mkdir(start.c_str(), 0755), 0);
     {
-      Tmux session(c.environment + " " + quoted(launcher), start);
+      Tmux session(c.environment + " " + quoted(at.launcher), start);
       ASSERT_TRUE(session.waitFor(showsTitle, 10000)) << joinRows(session.capture());
       EXPECT_NE(readFile(c.stateFolder + "/log.txt").find("GameManager::run: Game loop begins\n"),
                 std::string::npos);
       char target[4096] = {};
       ASSERT_GT(readlink((c.stateFolder + "/sprites").c_str(), target, sizeof target - 1), 0);
-      EXPECT_EQ(std::string(target), sprites);
+      EXPECT_EQ(std::string(target), at.sprites);
       session.sendKeys({"q"});
       EXPECT_TRUE(session.waitFor([&](const std::vector<std::string>&) { return session.exited(); },
                                   10000));
@@ -118,18 +271,248 @@ TEST(Install, InstalledCommandPlaysFromAnyFolderAndWritesOnlyInItsStateFolder) {
     EXPECT_TRUE(entries(start).empty()) << entries(start).size();
     std::filesystem::remove_all(start);
   }
+  EXPECT_EQ(tree(installed.prefix), asInstalled);
 
   // The arguments reach the game: --help works through the launcher as well.
   const TempFolder startFolder("wordcatch-program");
   const std::string& start = startFolder.path();
   ASSERT_FALSE(start.empty());
   const RunOutcome help =
-      runWithoutTerminal({launcher, "--help"}, start, {"XDG_STATE_HOME=" + state});
+      runWithoutTerminal({at.launcher, "--help"}, start, {"XDG_STATE_HOME=" + state});
   EXPECT_EQ(help.status, 0) << help.err;
   EXPECT_EQ(help.out.substr(0, USAGE_START.size()), USAGE_START);
   const RunOutcome wrong =
-      runWithoutTerminal({launcher, "--nope"}, start, {"XDG_STATE_HOME=" + state});
+      runWithoutTerminal({at.launcher, "--nope"}, start, {"XDG_STATE_HOME=" + state});
   EXPECT_EQ(wrong.status, 2);
   EXPECT_EQ(wrong.err, "wordcatch: unknown argument '--nope'; see wordcatch --help\n");
   EXPECT_TRUE(entries(start).empty());
+}
+
+// Two first starts at once used to make a link inside the installed sprites (ln -s onto the
+// other launcher's fresh link to a folder), and after that most starts failed with "File
+// exists"; for a player who does not own the install, with "Permission denied".
+TEST(Install, ManyLaunchersStartingAtOnceAllStartAndWriteNothingUnderTheInstall) {
+  Installed installed;
+  ASSERT_FALSE(installed.root.empty());
+  ASSERT_EQ(installed.run.status, 0) << installed.run.out << installed.run.err;
+  const Layout& at = installed.layout;
+  const std::vector<std::string> asInstalled = tree(installed.prefix);
+  const RunOutcome started = gameWithoutATerminal();
+  ASSERT_EQ(started.status, 1) << started.err;
+
+  // Each round starts eight launchers together without a terminal: each makes the state folder
+  // ready and starts the game, which then says that it has no terminal. Every other round they
+  // find a link to another install's sprites, which they all replace.
+  const std::string elsewhere = installed.root + "/elsewhere";
+  ASSERT_EQ(mkdir(elsewhere.c_str(), 0755), 0);
+  const int launchers = 8;
+  const std::string many =
+      "i=0; while [ $i -lt " + std::to_string(launchers) +
+      " ]; do (\"$0\"; echo $? >\"$1/status.$i\") 2>\"$1/err.$i\" & i=$((i + 1)); done; wait";
+  struct Player {
+    const char* name;
+    const passwd* user;  // null for the user running the tests, who owns the install
+  };
+  std::vector<Player> players = {{"the install's owner", nullptr}};
+  if (const passwd* other = otherUser()) {
+    players.push_back({"a player who does not own the install", other});
+  }
+  for (const Player& player : players) {
+    SCOPED_TRACE(player.name);
+    for (int round = 0; round < 10; round++) {
+      SCOPED_TRACE(round);
+      const std::string here = installed.root + "/round";
+      std::filesystem::remove_all(here);
+      const std::string state = here + "/state";
+      const std::string out = here + "/out";
+      ASSERT_TRUE(makeFolderFor(here, nullptr));
+      ASSERT_TRUE(makeFolderFor(state, player.user));
+      ASSERT_TRUE(makeFolderFor(out, player.user));
+      if (round % 2 == 1) {
+        ASSERT_TRUE(makeFolderFor(state + "/wordcatch", player.user));
+        ASSERT_EQ(symlink(elsewhere.c_str(), (state + "/wordcatch/sprites").c_str()), 0);
+      }
+      std::vector<std::string> argv = asUser(player.user);
+      argv.insert(argv.end(), {"sh", "-c", many, at.launcher, out});
+      const RunOutcome run = runWithoutTerminal(argv, here, {"XDG_STATE_HOME=" + state});
+      ASSERT_EQ(run.status, 0) << run.err;
+      const std::string errors = out + "/err.";
+      const std::string statuses = out + "/status.";
+      for (int i = 0; i < launchers; i++) {
+        EXPECT_EQ(readFile(errors + std::to_string(i)), started.err) << "launcher " << i;
+        EXPECT_EQ(readFile(statuses + std::to_string(i)), std::to_string(started.status) + "\n");
+      }
+      EXPECT_EQ(tree(state),
+                (std::vector<std::string>{"wordcatch", "wordcatch/sprites -> " + at.sprites}));
+    }
+  }
+  EXPECT_EQ(tree(installed.prefix), asInstalled);
+  EXPECT_TRUE(entries(elsewhere).empty());
+}
+
+// --help through the launcher used to need a writable home: "cannot create the folder", exit 1.
+TEST(Install, HelpAndVersionAnswerWithoutAHomeAndWriteNothing) {
+  Installed installed;
+  ASSERT_FALSE(installed.root.empty());
+  ASSERT_EQ(installed.run.status, 0) << installed.run.out << installed.run.err;
+  const Layout& at = installed.layout;
+  const std::string home = installed.root + "/home";
+  ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
+  const std::string version = std::string("wordcatch ") + WORDCATCH_VERSION + "\n";
+
+  struct Home {
+    const char* name;
+    std::vector<std::string> environment;
+  };
+  // No folder can be made under /proc, whoever asks.
+  const Home homes[] = {
+      {"a home that cannot be written", {"XDG_STATE_HOME", "HOME=/proc/wordcatch-no-home"}},
+      {"no HOME at all", {"XDG_STATE_HOME", "HOME"}},
+      {"an empty home, which stays empty", {"XDG_STATE_HOME", "HOME=" + home}},
+  };
+  const std::pair<const char*, std::string> answers[] = {
+      {"--help", USAGE_START}, {"-h", USAGE_START}, {"--version", version}, {"-V", version}};
+  const std::vector<std::string> asInstalled = tree(installed.prefix);
+  for (const Home& h : homes) {
+    for (const auto& [option, answer] : answers) {
+      SCOPED_TRACE(std::string(h.name) + ", " + option);
+      const RunOutcome run = runWithoutTerminal({at.launcher, option}, home, h.environment);
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(run.out.substr(0, answer.size()), answer);
+      EXPECT_EQ(run.err, "");
+    }
+  }
+  EXPECT_TRUE(entries(home).empty());
+  EXPECT_EQ(tree(installed.prefix), asInstalled);
+}
+
+// A sprites file or an empty sprites folder left in the state folder used to block the
+// installed game for good, with advice meant for the repository (bash scripts/play).
+TEST(Install, WhatStandsInPlaceOfTheSpritesLinkGivesWayUnlessItIsThePlayersOwnPictures) {
+  Installed installed;
+  ASSERT_FALSE(installed.root.empty());
+  ASSERT_EQ(installed.run.status, 0) << installed.run.out << installed.run.err;
+  const Layout& at = installed.layout;
+  const RunOutcome started = gameWithoutATerminal();
+  ASSERT_EQ(started.status, 1) << started.err;
+
+  struct Case {
+    const char* name;
+    std::function<bool(const std::string&)> make;  // puts it at the path; returns whether it did
+    bool kept;                                     // the player's own, which stays
+  };
+  const std::string elsewhere = installed.root + "/elsewhere";
+  ASSERT_EQ(mkdir(elsewhere.c_str(), 0755), 0);
+  const Case cases[] = {
+      {"a file",
+       [](const std::string& path) {
+         writeFile(path, "not pictures\n");
+         return true;
+       },
+       false},
+      {"an empty folder", [](const std::string& path) { return mkdir(path.c_str(), 0755) == 0; },
+       false},
+      {"a link to another install",
+       [&](const std::string& path) { return symlink(elsewhere.c_str(), path.c_str()) == 0; },
+       false},
+      {"a link to nothing",
+       [&](const std::string& path) {
+         return symlink((installed.root + "/gone").c_str(), path.c_str()) == 0;
+       },
+       false},
+      {"a folder of the player's own pictures",
+       [](const std::string& path) {
+         if (mkdir(path.c_str(), 0755) != 0) {
+           return false;
+         }
+         writeFile(path + "/hashtag-spr.txt", "mine\n");
+         return true;
+       },
+       true},
+  };
+  const std::string state = installed.root + "/state";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(state);
+    ASSERT_TRUE(std::filesystem::create_directories(state + "/wordcatch"));
+    const std::string link = state + "/wordcatch/sprites";
+    ASSERT_TRUE(c.make(link));
+    const RunOutcome run =
+        runWithoutTerminal({at.launcher}, installed.root, {"XDG_STATE_HOME=" + state});
+    // The game started: it got as far as its terminal.
+    EXPECT_EQ(run.status, started.status);
+    EXPECT_EQ(run.err, started.err);
+    EXPECT_EQ(entries(state + "/wordcatch"), std::vector<std::string>{"sprites"});
+    if (c.kept) {
+      EXPECT_EQ(tree(link), std::vector<std::string>{"hashtag-spr.txt"});
+    } else {
+      EXPECT_EQ(std::filesystem::read_symlink(link).string(), at.sprites);
+    }
+  }
+  EXPECT_TRUE(entries(elsewhere).empty());
+}
+
+TEST(Install, APlayerWhoseHomeCannotBeWrittenStillPlaysInTheDataFolderWithoutALog) {
+  Installed installed;
+  ASSERT_FALSE(installed.root.empty());
+  ASSERT_EQ(installed.run.status, 0) << installed.run.out << installed.run.err;
+  const Layout& at = installed.layout;
+  // The player cannot write in the install: another user, or its owner once it is read-only.
+  const passwd* user = otherUser();
+  if (user == nullptr) {
+    ASSERT_EQ(chmod(at.data.c_str(), 0555), 0);
+  }
+  const std::vector<std::string> asInstalled = tree(installed.prefix);
+  const std::string start = installed.root + "/start";
+  const std::string out = installed.root + "/out";
+  ASSERT_TRUE(makeFolderFor(start, nullptr));
+  ASSERT_TRUE(makeFolderFor(out, user));
+  // No folder can be made under /proc, whoever asks.
+  std::string command;
+  for (const std::string& word : asUser(user)) {
+    command += word + " ";
+  }
+  command += "env -u XDG_STATE_HOME HOME=/proc/wordcatch-no-home " + quoted(at.launcher) + " 2>" +
+             quoted(out + "/err") + "; echo $? >" + quoted(out + "/status");
+  {
+    Tmux session(command, start);
+    ASSERT_TRUE(session.waitFor(showsTitle, 10000)) << joinRows(session.capture());
+    // Nothing is said while the game has the screen.
+    EXPECT_EQ(readFile(out + "/err"), "");
+    session.sendKeys({"q"});
+    EXPECT_TRUE(session.waitFor(
+        [&](const std::vector<std::string>&) { return !readFile(out + "/status").empty(); },
+        10000));
+  }
+  EXPECT_EQ(readFile(out + "/status"), "0\n");
+  // Said once, after the game ended.
+  EXPECT_EQ(readFile(out + "/err"),
+            "wordcatch: the game ran in " + at.data +
+                " without a log: cannot create the folder "
+                "/proc/wordcatch-no-home/.local/state/wordcatch (No such file or directory).\n");
+  EXPECT_TRUE(entries(start).empty());
+  EXPECT_EQ(tree(installed.prefix), asInstalled);
+
+  // A player who could write in the install gets no game there: it would write its log there.
+  if (user != nullptr) {
+    const RunOutcome run = runWithoutTerminal({at.launcher}, start,
+                                              {"XDG_STATE_HOME", "HOME=/proc/wordcatch-no-home"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "wordcatch: there is no folder to play in: cannot create the folder "
+              "/proc/wordcatch-no-home/.local/state/wordcatch (No such file or directory)\n");
+    EXPECT_EQ(tree(installed.prefix), asInstalled);
+  } else {
+    chmod(at.data.c_str(), 0755);  // so that the install can be removed
+  }
+}
+
+TEST(Install, ThePackageAndItsMetadataCarryTheProgramsVersion) {
+  const std::string version = WORDCATCH_VERSION;
+  const std::string changelog = readFile(sourceDir() + "/debian/changelog");
+  EXPECT_EQ(changelog.substr(0, changelog.find('\n')),
+            "wordcatch (" + version + ") unstable; urgency=medium");
+  EXPECT_NE(readFile(sourceDir() + "/desktop/org.example.wordcatch.metainfo.xml")
+                .find("<release version=\"" + version + "\""),
+            std::string::npos);
 }

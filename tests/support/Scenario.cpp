@@ -10,19 +10,50 @@
 #include <string>
 
 #include "tests/support/Fork.h"
+#include "tests/support/Sanitizer.h"
 #include "tests/support/TempFolder.h"
 
+#ifdef WORDCATCH_UNDER_ASAN
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
+
+// The scenario's process ends with _exit, which skips the leak sanitizer's own check at exit:
+// it is run here instead, with its report sent up the pipe. Returns whether memory leaked.
+bool leaked(int channel) {
+#ifdef WORDCATCH_UNDER_ASAN
+  // The log may have taken standard error over, and the report goes to standard error.
+  if (dup2(channel, STDERR_FILENO) < 0) {
+    return true;
+  }
+  if (__lsan_do_recoverable_leak_check() != 0) {
+    const char note[] = "memory leaked in the scenario's process (the report is above)\n";
+    if (write(channel, note, sizeof note - 1) < 0) {
+      // the report above says it all the same
+    }
+    return true;
+  }
+#else
+  (void)channel;
+#endif
+  return false;
+}
 
 // Sends the child's assertion failures up a pipe instead of printing them on its terminal.
 class FailureForwarder : public testing::EmptyTestEventListener {
  public:
   explicit FailureForwarder(int pipe) : fd(pipe) {}
 
+  // Whether the child failed. The test's own record would not do: the child inherits the
+  // failures of the scenarios the calling test ran before it.
+  bool anyFailed() const { return failures > 0; }
+
   void OnTestPartResult(const testing::TestPartResult& result) override {
     if (!result.failed()) {
       return;
     }
+    failures++;
     std::ostringstream text;
     text << (result.file_name() ? result.file_name() : "?") << ":" << result.line_number() << ": "
          << result.summary() << "\n";
@@ -39,6 +70,7 @@ class FailureForwarder : public testing::EmptyTestEventListener {
 
  private:
   int fd;
+  int failures = 0;
 };
 
 // Runs the body in a child, in a fresh working directory, with the child's failures, a crash or
@@ -48,16 +80,25 @@ void runForked(const std::function<void()>& body, int timeout) {
       [&](int channel) {
         testing::TestEventListeners& listeners = testing::UnitTest::GetInstance()->listeners();
         delete listeners.Release(listeners.default_result_printer());
-        listeners.Append(new FailureForwarder(channel));
-        const TempFolder folder("wordcatch-test");
-        if (folder.path().empty() || chdir(folder.path().c_str()) != 0) {
-          std::abort();
+        FailureForwarder* forwarder = new FailureForwarder(channel);  // the listeners own it
+        listeners.Append(forwarder);
+        bool failed = false;
+        {
+          const TempFolder folder("wordcatch-test");
+          if (folder.path().empty() || chdir(folder.path().c_str()) != 0) {
+            std::abort();
+          }
+          body();
+          failed = forwarder->anyFailed();
+          std::fflush(nullptr);
+          if (chdir("/") != 0) {
+            // the folder is removed all the same
+          }
         }
-        body();
-        const bool failed = testing::Test::HasFailure();
-        std::fflush(nullptr);
-        if (chdir("/") != 0) {
-          // the folder is removed all the same
+        // After the body's own objects and the folder are gone, so that only what nothing
+        // holds any more counts.
+        if (leaked(channel)) {
+          failed = true;
         }
         return failed ? 1 : 0;
       },
