@@ -61,7 +61,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   GameManager& game = GameManager::getInstance();
-  game.startUp(true, time(nullptr));
+  if (game.startUp(true, time(nullptr)) != 0 && !game.getStartUpFailure().empty()) {
+    // Shut down first: the terminal comes back as it was, and standard error with it.
+    const std::string failure = game.getStartUpFailure();
+    game.shutDown();
+    std::fprintf(stderr, "wordcatch: %s.\n", failure.c_str());
+    return 1;
+  }
   loadResources();
   populateWorld();
   game.run(33);

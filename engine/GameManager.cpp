@@ -1,9 +1,12 @@
 #include "engine/GameManager.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "engine/Box.h"
@@ -20,6 +23,29 @@ namespace {
 
 void sleepFor(long milliseconds) {
   usleep(static_cast<useconds_t>(milliseconds * 1000));
+}
+
+// EMFILE or ENFILE when the process can open no descriptor more, else 0. Curses says only
+// that it could not start; what it last tried (each folder of terminal descriptions in turn)
+// leaves errno at something else.
+int descriptorShortage() {
+  const int spare = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (spare >= 0) {
+    close(spare);
+    return 0;
+  }
+  return errno == EMFILE || errno == ENFILE ? errno : 0;
+}
+
+// Keeps the first failure only: a later manager often fails because an earlier one did.
+void noteFailure(std::string* failure, int result, const char* what, int error) {
+  if (result == 0 || !failure->empty()) {
+    return;
+  }
+  *failure = what;
+  if (error != 0) {
+    *failure += std::string(": ") + std::strerror(error);
+  }
 }
 
 }  // namespace
@@ -48,28 +74,46 @@ int GameManager::startUp(bool flush, long seed) {
   int total = log.startUp(flush);
   log.writeLog("GameManager::startUp: Log Manager started\n");
 
+  startUpFailure.clear();
   GraphicsManager& graphics = GraphicsManager::getInstance();
-  total += graphics.startUp();
+  const int graphicsResult = graphics.startUp();
+  noteFailure(&startUpFailure, graphicsResult,
+              "the graphics manager could not start curses on this terminal",
+              graphicsResult != 0 ? descriptorShortage() : 0);
+  total += graphicsResult;
   if (total == 0) {
     log.writeLog("GameManager::startUp: Graphics Manager started\n");
   }
-  total += InputManager::getInstance().startUp();
+  const int inputResult = InputManager::getInstance().startUp();
+  noteFailure(&startUpFailure, inputResult, "the input manager could not start", 0);
+  total += inputResult;
   if (total == 0) {
     log.writeLog("GameManager::startUp: Input Manager started\n");
   }
 
   WorldManager& world = WorldManager::getInstance();
-  total += world.startUp();
+  const int worldResult = world.startUp();
+  noteFailure(&startUpFailure, worldResult, "the world manager could not start", 0);
+  total += worldResult;
   // The world's extents are one less than the screen's in each direction.
   const Box screen(Position(0, 0), graphics.getHorizontal() - 1, graphics.getVertical() - 1);
   world.setBoundary(screen);
   world.setView(screen);
   log.writeLog("GameManager::startUp: World Manager started\n");
 
-  total += ResourceManager::getInstance().startUp();
+  const int resourceResult = ResourceManager::getInstance().startUp();
+  noteFailure(&startUpFailure, resourceResult, "the resource manager could not start", 0);
+  total += resourceResult;
   log.writeLog("GameManager::startUp: Resource Manager started\n");
+  if (!startUpFailure.empty()) {
+    log.writeLog("GameManager::startUp: %s\n", startUpFailure.c_str());
+  }
   Manager::startUp();
   return total;
+}
+
+std::string GameManager::getStartUpFailure() const {
+  return startUpFailure;
 }
 
 void GameManager::shutDown() {

@@ -21,6 +21,11 @@ class GameManager : public Manager {
   // the start any signal that would end the process, crashes aside, ends the loop instead (run
   // then ends the process by it), and a failed write reports an error instead of a signal.
   int startUp(bool flush, long seed);
+  // What kept the last startUp from starting the game, for the player: the first manager the
+  // game cannot do without that failed (every one but the log, without which the game plays
+  // on), and why when the system said, such as "the graphics manager could not start curses
+  // on this terminal: Too many open files". Empty when all of them started.
+  std::string getStartUpFailure() const;
   // Shuts the resource, world, input, graphics and log managers down, in that order.
   void shutDown() override;
 
@@ -47,6 +52,7 @@ class GameManager : public Manager {
 
   bool gameOver;
   int frameTime;
+  std::string startUpFailure;
   void (*pause)(long milliseconds);
 };
 

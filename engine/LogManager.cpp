@@ -51,7 +51,8 @@ int LogManager::startUp(bool flush) {
     std::fclose(logStream);
     logStream = nullptr;
   }
-  if (!standardErrorMoved) {
+  const bool copiedNow = !standardErrorMoved;
+  if (copiedNow) {
     // Taken before anything is opened, which could otherwise take the number of a closed one.
     savedStandardError = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
     standardErrorMoved = true;
@@ -65,15 +66,28 @@ int LogManager::startUp(bool flush) {
       if (nowhere != STDERR_FILENO) {
         close(nowhere);
       }
+    } else if (copiedNow) {
+      // Not even /dev/null can be opened: the copy may hold the last descriptor the process
+      // may have, which the terminal needs to start and each sprite file to load. Standard
+      // error stays where it is, so the copy is not needed to bring it back.
+      if (savedStandardError >= 0) {
+        close(savedStandardError);
+      }
+      savedStandardError = -1;
+      standardErrorMoved = false;
     }
     return -1;
   }
-  // The log keeps a stream of its own, buffered as it asks, while standard error shares the
-  // file (and its position), so that stray lines fall in between the entries.
+  // The log's stream writes to the standard error descriptor itself, buffered as it asks,
+  // beside the stream of standard error: stray lines fall in between the entries, and the log
+  // holds no descriptor of its own, so that the one it opened is free again for the terminal
+  // and the sprite files.
   redirectStandardError(fd);
-  logStream = fdopen(fd, "w");
-  if (logStream == nullptr) {
+  if (fd != STDERR_FILENO) {
     close(fd);
+  }
+  logStream = fdopen(STDERR_FILENO, "w");
+  if (logStream == nullptr) {
     return -1;
   }
   return Manager::startUp();

@@ -8,7 +8,9 @@
 // Writes the game's diagnostics to "log.txt" in the working directory. While it runs, the
 // process's standard error goes to that file too (or nowhere, when there is no log), so that
 // nothing written there reaches the terminal while the game owns the screen; shutting it down
-// gives standard error back as it was.
+// gives standard error back as it was. It holds one descriptor while it runs, the copy of
+// standard error, and never the last one the process may open: the terminal and the sprite
+// files need one after it.
 class LogManager : public Manager {
  public:
   static LogManager& getInstance();
@@ -16,7 +18,8 @@ class LogManager : public Manager {
   using Manager::startUp;
   // Opens "log.txt" and empties it, never following a symbolic link and never waiting: only a
   // regular file with no other name is taken. flush says whether every entry is flushed at
-  // once. Returns 0, or -1 when there is no such file to write (later entries are then dropped).
+  // once. Returns 0, or -1 when there is no such file to write or no descriptor to write it
+  // with (later entries are then dropped).
   int startUp(bool flush);
   // Writes its own closing line, closes the file, gives standard error back and clears the
   // started flag.

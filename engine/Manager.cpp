@@ -1,12 +1,11 @@
 #include "engine/Manager.h"
 
-#include <new>
+#include <utility>
 
 #include "engine/Event.h"
 #include "engine/Object.h"
 
-// interestLists is not constructed here: listAt makes each list when its entry is first used.
-Manager::Manager() : eventTypeCount(0), listsMade(0), started(false) {}
+Manager::Manager() : eventTypeCount(0), started(false) {}
 
 Manager::~Manager() = default;
 
@@ -31,18 +30,10 @@ void Manager::setStarted(bool value) {
   started = value;
 }
 
-ObjectList& Manager::listAt(int index) {
-  while (listsMade <= index) {
-    new (&interestLists[listsMade]) ObjectList();
-    listsMade++;
-  }
-  return interestLists[index];
-}
-
 int Manager::registerInterest(Object* object, std::string eventType) {
   for (int i = 0; i < eventTypeCount; i++) {
     if (eventTypes[i] == eventType) {
-      listAt(i).insert(object);
+      interestLists[i].insert(object);
       return 0;
     }
   }
@@ -50,7 +41,7 @@ int Manager::registerInterest(Object* object, std::string eventType) {
     return -1;
   }
   eventTypes[eventTypeCount] = eventType;
-  listAt(eventTypeCount).insert(object);
+  interestLists[eventTypeCount].insert(object);
   eventTypeCount++;
   return 0;
 }
@@ -60,12 +51,12 @@ int Manager::unregisterInterest(Object* object, std::string eventType) {
     if (eventTypes[i] != eventType) {
       continue;
     }
-    ObjectList& list = listAt(i);
+    ObjectList& list = interestLists[i];
     list.remove(object);
     if (list.isEmpty()) {
       for (int j = i; j + 1 < eventTypeCount; j++) {
         eventTypes[j] = eventTypes[j + 1];
-        interestLists[j] = interestLists[j + 1];
+        interestLists[j] = std::move(interestLists[j + 1]);
       }
       eventTypeCount--;
       eventTypes[eventTypeCount].clear();

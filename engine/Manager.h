@@ -43,18 +43,12 @@ class Manager {
   void setStarted(bool started);
 
  private:
-  // The list of entry `index`, made on first use so that the pages of entries never used are
-  // never touched.
-  ObjectList& listAt(int index);
   // The entry holding that type, or -1 when no entry does.
   int entryOf(const std::string& eventType) const;
 
   int eventTypeCount;
   std::string eventTypes[MAX_EVENT_TYPES];
-  union {
-    ObjectList interestLists[MAX_EVENT_TYPES];
-  };
-  int listsMade;
+  ObjectList interestLists[MAX_EVENT_TYPES];
   bool started;
 };
 

@@ -102,6 +102,20 @@ bool positive(int value, const char* name, int lineNumber) {
   return false;
 }
 
+// A width or height no terminal can show is refused at its header line, before anything is
+// read or kept for the rows it announces.
+bool fitsATerminal(int value, const char* name, int lineNumber) {
+  if (value <= MAX_SPRITE_EXTENT) {
+    return true;
+  }
+  LogManager::getInstance().writeLog(
+      "ResourceManager::LoadSprite: Error line %d. %s %d, expected at most %d\n", lineNumber, name,
+      value, MAX_SPRITE_EXTENT);
+  noteFailure(lineNumber, std::string(name) + " " + std::to_string(value) + ", expected at most " +
+                              std::to_string(MAX_SPRITE_EXTENT));
+  return false;
+}
+
 }  // namespace
 
 int readLineInt(std::ifstream* file, int* lineNumber, const char* tag) {
@@ -214,11 +228,13 @@ int ResourceManager::loadSprite(std::string filename, std::string label) {
     return -1;
   }
   const int width = readLineInt(&file, &lineNumber, "width");
-  if (lineNumber == 2 || !positive(width, "Width", lineNumber - 1)) {
+  if (lineNumber == 2 || !positive(width, "Width", lineNumber - 1) ||
+      !fitsATerminal(width, "Width", lineNumber - 1)) {
     return -1;
   }
   const int height = readLineInt(&file, &lineNumber, "height");
-  if (lineNumber == 3 || !positive(height, "Height", lineNumber - 1)) {
+  if (lineNumber == 3 || !positive(height, "Height", lineNumber - 1) ||
+      !fitsATerminal(height, "Height", lineNumber - 1)) {
     return -1;
   }
   std::string color = readLineStr(&file, &lineNumber, "color");

@@ -11,6 +11,8 @@ class Sprite;
 
 // Most sprites the resource manager holds at once.
 const int MAX_SPRITE = 10000;
+// Widest and highest a sprite may be, in cells: more than any terminal shows.
+const int MAX_SPRITE_EXTENT = 1000;
 
 // Reads the number on a line that begins with `tag`, as atoi reads the text after the tag.
 // Returns the number and advances *lineNumber, or logs the line and returns -1 (the counter
@@ -28,8 +30,9 @@ Frame readFrame(std::ifstream* file, int* lineNumber, int width, int height);
 // Loads sprites from sprite files, keeps them for the whole run and lends them out by label.
 //
 // A sprite file has CR LF or LF line ends: "frames N", "width W", "height H", "color <word>",
-// then for each frame H rows of exactly W characters and a line beginning with "end". It must
-// hold at least one frame; reading stops after the N-th, or at the end of the file.
+// then for each frame H rows of exactly W characters and a line beginning with "end". W and H
+// are 1 to MAX_SPRITE_EXTENT. It must hold at least one frame; reading stops after the N-th, or
+// at the end of the file.
 class ResourceManager : public Manager {
  public:
   static ResourceManager& getInstance();

@@ -1,7 +1,5 @@
 #include "engine/SceneGraph.h"
 
-#include <new>
-
 #include "engine/Utility.h"
 
 namespace {
@@ -17,6 +15,10 @@ bool contains(const ObjectList& list, const Object* object) {
 
 // The two slots' lists one after the other, as far as a list can hold them.
 ObjectList combined(const ObjectList& persistent, const ObjectList& current) {
+  // Most levels' objects are all of the level: one copy, in a block of the right size.
+  if (persistent.isEmpty()) {
+    return current;
+  }
   ObjectList result = persistent;
   for (ObjectListIterator walk = current.createIterator(); !walk.isDone(); walk.next()) {
     if (result.insert(walk.currentObject()) != 0) {
@@ -38,20 +40,7 @@ Box worldBoxAt(Box box, Position position) {
 
 }  // namespace
 
-SceneGraph::SceneGraph() : level(1), made() {}
-
-ObjectList& SceneGraph::listAt(int index) {
-  if (!made[index]) {
-    new (&lists[index].list) ObjectList();
-    made[index] = true;
-  }
-  return lists[index].list;
-}
-
-const ObjectList& SceneGraph::listAt(int index) const {
-  static const ObjectList none;
-  return made[index] ? lists[index].list : none;
-}
+SceneGraph::SceneGraph() : level(1) {}
 
 ObjectList SceneGraph::solidObjectsMeeting(const Object* mover, Box box) const {
   return grid.meeting(mover, box, solidIn(PERSISTENT_LEVEL), solidIn(level));

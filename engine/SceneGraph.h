@@ -62,33 +62,23 @@ class SceneGraph {
   // Moves the object from every list of one slot to the end of the same lists of another.
   void moveSlot(Object* object, int from, int to);
 
-  // Each slot's lists: all its objects, its solid ones, and one per altitude. A list is made on
-  // its first change, so that the pages of the many lists never used are never touched; until
-  // then it reads as empty.
+  // Each slot's lists: all its objects, its solid ones, and one per altitude.
   static const int LISTS_PER_SLOT = 2 + MAX_ALTITUDE + 1;
   static const int LISTS = (MAX_LEVEL + 1) * LISTS_PER_SLOT;
-  union StoredList {
-    StoredList() {}
-    ObjectList list;
-  };
-  ObjectList& listAt(int index);
-  const ObjectList& listAt(int index) const;
-  ObjectList& objectsIn(int slot) { return listAt(slot * LISTS_PER_SLOT); }
-  const ObjectList& objectsIn(int slot) const { return listAt(slot * LISTS_PER_SLOT); }
-  ObjectList& solidIn(int slot) { return listAt(slot * LISTS_PER_SLOT + 1); }
-  const ObjectList& solidIn(int slot) const { return listAt(slot * LISTS_PER_SLOT + 1); }
-  ObjectList& visibleIn(int slot, int altitude) {
-    return listAt(slot * LISTS_PER_SLOT + 2 + altitude);
-  }
+  static int listIndex(int slot, int list) { return slot * LISTS_PER_SLOT + list; }
+  ObjectList& objectsIn(int slot) { return lists[listIndex(slot, 0)]; }
+  const ObjectList& objectsIn(int slot) const { return lists[listIndex(slot, 0)]; }
+  ObjectList& solidIn(int slot) { return lists[listIndex(slot, 1)]; }
+  const ObjectList& solidIn(int slot) const { return lists[listIndex(slot, 1)]; }
+  ObjectList& visibleIn(int slot, int altitude) { return lists[listIndex(slot, 2 + altitude)]; }
   const ObjectList& visibleIn(int slot, int altitude) const {
-    return listAt(slot * LISTS_PER_SLOT + 2 + altitude);
+    return lists[listIndex(slot, 2 + altitude)];
   }
 
   int level;
   // Files the lists lazily, at the first search after a change: a search is a const query.
   mutable CollisionGrid grid;
-  bool made[LISTS];
-  StoredList lists[LISTS];
+  ObjectList lists[LISTS];
 };
 
 #endif  // ENGINE_SCENEGRAPH_H

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the resource manager as a sprite file. Whatever the file holds, the
 // load must return 0 or -1, keep nothing on failure and say why, and on success hold a sprite
-// of at least one frame, whose frames are all width x height characters and which the file's
-// own lines account for.
+// of at least one frame and at most MAX_SPRITE_EXTENT cells each way, whose frames are all
+// width x height characters and which the file's own lines account for.
 //
 // The log manager is left stopped, so writeLog drops every line: starting it would send
 // standard error to log.txt, swallowing the fuzzer's and the sanitizers' reports, and the file
@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -88,6 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int count = sprite->getFrameCount();
   if (width <= 0 || height <= 0) {
     fail("a loaded sprite has no size", static_cast<long long>(width) * height);
+  }
+  if (width > MAX_SPRITE_EXTENT || height > MAX_SPRITE_EXTENT) {
+    fail("a loaded sprite is larger than any terminal", std::max(width, height));
   }
   if (count < 1) {
     fail("a loaded sprite has no frames", count);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +22,7 @@
 #include "tests/support/InProcessGame.h"
 #include "tests/support/LogLines.h"
 #include "tests/support/Probe.h"
+#include "tests/support/Sanitizer.h"
 #include "tests/support/Scenario.h"
 
 namespace {
@@ -179,6 +182,57 @@ TEST(GameManager, FailingManagersSuppressTheirStartedLines) {
     runFrames(2);  // the game runs regardless
     game().shutDown();
   });
+}
+
+// With too few descriptors the log took the last ones, curses could not read the terminal's
+// description, and the game slept on a blank screen while nothing said what had failed. The
+// log never holds the last descriptor, and a manager that cannot start is named with the
+// reason.
+TEST(GameManager, TheLogLeavesTheTerminalADescriptorAndAFailureIsNamed) {
+#ifdef WORDCATCH_UNDER_ASAN
+  GTEST_SKIP() << "the sanitizers open descriptors of their own (a pipe to test memory before "
+                  "they read it) and report false faults without them";
+#endif
+  struct Case {
+    const char* name;
+    int free;  // descriptors the process may still open
+    bool graphicsStarts;
+    bool logged;
+    const char* failure;
+  };
+  const Case cases[] = {
+      {"none", 0, false, false,
+       "the graphics manager could not start curses on this terminal: Too many open files"},
+      {"one: the log gives way", 1, true, false, ""},
+      {"two: the log and the terminal", 2, true, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    runScenario([&c](Terminal& terminal) {
+      // The lowest free number is the one the next open takes; a limit just above it leaves
+      // that many to open.
+      const int lowest = fcntl(STDIN_FILENO, F_DUPFD, 0);
+      ASSERT_GE(lowest, 0);
+      close(lowest);
+      rlimit limit{};
+      ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+      limit.rlim_cur = static_cast<rlim_t>(lowest) + static_cast<rlim_t>(c.free);
+      ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
+
+      const int total = game().startUp(true, 1);
+      EXPECT_EQ(total == 0, c.graphicsStarts && c.logged);
+      EXPECT_EQ(GraphicsManager::getInstance().isStarted(), c.graphicsStarts);
+      EXPECT_EQ(InputManager::getInstance().isStarted(), c.graphicsStarts);
+      EXPECT_EQ(LogManager::getInstance().isStarted(), c.logged);
+      EXPECT_EQ(game().getStartUpFailure(), c.failure);
+      game().shutDown();
+      terminal.sync();
+      EXPECT_FALSE(terminal.altScreen());
+      EXPECT_TRUE(terminal.cursorVisible());
+      struct stat logFile {};
+      EXPECT_EQ(stat("log.txt", &logFile) == 0 && logFile.st_size > 0, c.logged);
+    });
+  }
 }
 
 TEST(GameManager, FramesAllocateNoMemoryForStepsMovesOrQueries) {

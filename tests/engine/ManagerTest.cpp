@@ -135,8 +135,8 @@ TEST(Manager, StartedFlagAndValidTypes) {
 
 TEST(Manager, TableTouchesOnlyTheListsInUse) {
   runIsolated([] {
-    // A hundred lists of 5000 slots each, per manager: made when first used, so that a
-    // manager with two event types costs a few pages, not four megabytes.
+    // A hundred lists per manager, each of which may hold 5000 objects: a manager with two
+    // event types costs a few pages, not four megabytes.
     void* memory =
         mmap(nullptr, sizeof(Manager), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(memory, MAP_FAILED);

@@ -1,12 +1,13 @@
 #include "engine/ObjectList.h"
 
 #include <gtest/gtest.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <memory>
-#include <new>
+#include <utility>
 #include <vector>
+
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -99,45 +100,96 @@ TEST(ObjectList, IteratorSeesTheLiveList) {
 
 namespace {
 
-// Pages of [memory, memory + bytes) that are resident: touched since they were mapped.
-template <typename T>
-int residentPages(const T* memory) {
-  const long page = sysconf(_SC_PAGESIZE);
-  const size_t pages = (sizeof(T) + page - 1) / page;
-  std::vector<unsigned char> flags(pages);
-  mincore(const_cast<T*>(memory), sizeof(T), flags.data());
-  int resident = 0;
-  for (unsigned char flag : flags) {
-    resident += flag & 1;
+// A list of the first `count` fakes, in order.
+ObjectList filled(int count) {
+  ObjectList list;
+  for (int i = 0; i < count; i++) {
+    list.insert(fake(i));
   }
-  return resident;
+  return list;
 }
 
-// Fresh, untouched memory for one T, page-aligned.
-template <typename T>
-void* untouched() {
-  void* memory =
-      mmap(nullptr, sizeof(T), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  EXPECT_NE(memory, MAP_FAILED);
-  return memory;
+std::vector<Object*> fakes(int count) {
+  return items(filled(count));
 }
+
+// Counts of pointers from none to a full list.
+const int COUNTS[] = {0, 1, 2, 130, MAX_OBJECTS - 1, MAX_OBJECTS};
 
 }  // namespace
 
-TEST(ObjectList, TouchesOnlyTheSlotsInUse) {
-  // A list is 5000 slots; the engine holds hundreds of them, so a list that is made, filled a
-  // little and copied must leave the pages of its unused slots alone.
-  ObjectList* list = new (untouched<ObjectList>()) ObjectList();
-  for (int i = 0; i < 10; i++) {
-    list->insert(fake(i));
+// Every list held its 5,000 slots inline, 40 KB, and the engine returns lists by value: one
+// frame of the world's update held about 80 KB of stack, and the game crashed on a 160 KB stack
+// as it entered the skull boss's level. A list is now a count and a pointer to its slots.
+TEST(ObjectList, IsAFewBytesHoweverManyItHolds) {
+  EXPECT_LE(sizeof(ObjectList), 4 * sizeof(void*));
+}
+
+TEST(ObjectList, CopiesAndMovesKeepEveryPointerInOrderAtEveryCount) {
+  for (int count : COUNTS) {
+    SCOPED_TRACE(count);
+    const ObjectList source = filled(count);
+    const std::vector<Object*> expected = fakes(count);
+    ASSERT_EQ(items(source), expected);
+
+    ObjectList copy(source);
+    EXPECT_EQ(items(copy), expected);
+    copy.clear();
+    EXPECT_EQ(items(source), expected);
+    // Assigned over lists that hold fewer, as many and more than the source.
+    for (int before : {0, 20, MAX_OBJECTS}) {
+      ObjectList assigned = filled(before);
+      assigned = source;
+      EXPECT_EQ(items(assigned), expected) << "over " << before;
+      EXPECT_EQ(assigned.isFull(), count == MAX_OBJECTS);
+    }
+
+    ObjectList taken = filled(count);
+    ObjectList moved(std::move(taken));
+    EXPECT_EQ(items(moved), expected);
+    ObjectList movedOver = filled(30);
+    movedOver = std::move(moved);
+    EXPECT_EQ(items(movedOver), expected);
+    // What is left of a moved list is an empty list like any other.
+    // NOLINTNEXTLINE(bugprone-use-after-move): the list left behind is what is tested
+    EXPECT_TRUE(taken.isEmpty());
+    EXPECT_EQ(taken.insert(fake(7)), 0);
+    EXPECT_EQ(items(taken), (std::vector<Object*>{fake(7)}));
+
+    // A list grown by one, and one emptied, go on as lists.
+    ObjectList grown = source;
+    const int added = grown.insert(fake(count));
+    EXPECT_EQ(added, count == MAX_OBJECTS ? -1 : 0);
+    EXPECT_EQ(grown.getCount(), std::min(count + 1, MAX_OBJECTS));
+    grown.clear();
+    EXPECT_TRUE(grown.isEmpty());
+    EXPECT_EQ(grown.insert(fake(3)), 0);
+    EXPECT_EQ(items(grown), (std::vector<Object*>{fake(3)}));
   }
-  ObjectList* copy = new (untouched<ObjectList>()) ObjectList(*list);
-  ObjectList* assigned = new (untouched<ObjectList>()) ObjectList();
-  *assigned = *list;
-  list->clear();
-  EXPECT_LE(residentPages(list), 1);
-  EXPECT_LE(residentPages(copy), 1);
-  EXPECT_LE(residentPages(assigned), 1);
-  EXPECT_EQ(items(*copy).size(), 10u);
-  EXPECT_GE(sizeof(ObjectList) / sysconf(_SC_PAGESIZE), 9u);
+}
+
+TEST(ObjectList, ListsMadeAndDroppedReuseTheirSlots) {
+  // The lists a frame makes and drops (the world's copies, every query's answer) take the
+  // slots earlier ones gave back: once a frame's work has been done once, doing it again
+  // allocates no memory.
+  std::vector<ObjectList> sources;
+  for (int count : COUNTS) {
+    sources.push_back(filled(count));
+  }
+  const auto frameOfLists = [&sources] {
+    for (const ObjectList& source : sources) {
+      ObjectList copy = source;
+      copy.insert(fake(1));
+      ObjectList grown;
+      for (int i = 0; i < source.getCount(); i++) {
+        grown.insert(fake(i));
+      }
+    }
+  };
+  frameOfLists();
+  AllocationCounter counter;
+  for (int round = 0; round < 3; round++) {
+    frameOfLists();
+  }
+  EXPECT_EQ(counter.count(), 0);
 }

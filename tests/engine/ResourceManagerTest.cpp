@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -17,6 +18,7 @@
 
 #include "engine/LogManager.h"
 #include "engine/Sprite.h"
+#include "tests/support/Elapsed.h"
 #include "tests/support/Files.h"
 #include "tests/support/LogLines.h"
 #include "tests/support/Sanitizer.h"
@@ -224,13 +226,32 @@ std::vector<BadFile> badFiles() {
       {"two thousand million frames declared, one held",
        crlf({"frames 2000000000", "width 3", "height 2", "color green", "abc", "def", "end"}),
        {loaderError("8. Line width -1, expected 3")}},
+      // A width or height larger than any terminal was believed until the rows ran out: a
+      // 2 GB file with a width of 2147483647 was read whole before it failed.
+      {"a width one more than a sprite may have",
+       crlf({"frames 1", "width 1001", "height 2", "color green", "abc", "def", "end"}),
+       {loaderError("2. Width 1001, expected at most 1000")}},
+      {"a height one more than a sprite may have",
+       crlf({"frames 1", "width 2", "height 1001", "color green", "ab", "cd", "end"}),
+       {loaderError("3. Height 1001, expected at most 1000")}},
       {"a width beyond int",
        crlf({"frames 1", "width 99999999999", "height 2", "color green", "abc", "def", "end"}),
-       {loaderError("5. Line width 3, expected 2147483647")}},
+       {loaderError("2. Width 2147483647, expected at most 1000")}},
       {"two thousand million rows declared",
        crlf({"frames 1", "width 2", "height 2000000000", "color green", "ab", "cd", "end"}),
-       {loaderError("7. Line width 3, expected 2")}},
+       {loaderError("3. Height 2000000000, expected at most 1000")}},
   };
+}
+
+// One frame of MAX_SPRITE_EXTENT rows of MAX_SPRITE_EXTENT characters.
+std::string largestSprite() {
+  const std::string extent = std::to_string(MAX_SPRITE_EXTENT);
+  std::string bytes =
+      "frames 1\r\nwidth " + extent + "\r\nheight " + extent + "\r\ncolor green\r\n";
+  for (int row = 0; row < MAX_SPRITE_EXTENT; row++) {
+    bytes += std::string(MAX_SPRITE_EXTENT, 'x') + "\r\n";
+  }
+  return bytes + "end\r\n";
 }
 
 // A sprite the loader must keep, with what it must hold.
@@ -292,6 +313,11 @@ std::vector<GoodFile> goodFiles() {
        3,
        1,
        {"a\rb"}},
+      {"as wide and as high as a sprite may be",
+       largestSprite(),
+       MAX_SPRITE_EXTENT,
+       MAX_SPRITE_EXTENT,
+       {std::string(static_cast<size_t>(MAX_SPRITE_EXTENT) * MAX_SPRITE_EXTENT, 'x')}},
   };
 }
 
@@ -448,6 +474,41 @@ TEST(ResourceManager, LongLinesAndEndlessFilesCostNoMoreThanASprite) {
         ASSERT_EQ(symlink("/dev/zero", "zero-spr.txt"), 0);
         EXPECT_EQ(resources().loadSprite("zero-spr.txt", "zero"), -1);
         EXPECT_EQ(resources().getLoadFailure(), "line 1: Tag did not match");
+      },
+      60);
+}
+
+// A hero sprite declaring a width of 2147483647, padded to 2 GB, was refused only after 25 s and
+// 3.9 GB of memory, or ended the game with std::bad_alloc under a memory limit. It is refused
+// at its header line, reading nothing more; the second is a deadline that catches reading the
+// file, not a measure of speed.
+TEST(ResourceManager, AWidthOrHeightNoTerminalShowsIsRefusedAtItsLineWhateverTheFileHolds) {
+  runIsolated(
+      [] {
+        ASSERT_EQ(LogManager::getInstance().startUp(true), 0);
+        struct Case {
+          const char* name;
+          const char* header;  // then NUL bytes up to 2 GiB
+          std::string failure;
+        };
+        const Case cases[] = {
+            {"width", "frames 1\r\nwidth 2147483647\r\nheight 2\r\ncolor green\r\n",
+             "line 2: Width 2147483647, expected at most 1000"},
+            {"height", "frames 1\r\nwidth 2\r\nheight 2147483647\r\ncolor green\r\n",
+             "line 3: Height 2147483647, expected at most 1000"},
+        };
+        capAddressSpace(64);
+        for (const Case& c : cases) {
+          SCOPED_TRACE(c.name);
+          writeFile("hashtag-spr.txt", c.header);
+          ASSERT_EQ(truncate("hashtag-spr.txt", 2L << 30), 0);
+          const auto start = std::chrono::steady_clock::now();
+          EXPECT_EQ(resources().loadSprite("hashtag-spr.txt", "hashtag"), -1);
+          EXPECT_LT(millisecondsSince(start), 1000);
+          EXPECT_EQ(resources().getLoadFailure(), c.failure);
+          EXPECT_EQ(resources().getSprite("hashtag"), nullptr);
+          ASSERT_EQ(unlink("hashtag-spr.txt"), 0);
+        }
       },
       60);
 }

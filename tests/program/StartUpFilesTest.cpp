@@ -142,6 +142,9 @@ TEST(StartUpFiles, ASpriteFileThatFailsIsNamedWithItsLineBeforeTheGameStarts) {
        "wordcatch: sprites/hashtag-spr.txt: line 5: Line width -1, expected 1"},
       {"no frames declared", "safebox-spr.txt", "frames 0\r\nwidth 3\r\nheight 3\r\ncolor blue\r\n",
        "wordcatch: sprites/safebox-spr.txt: line 1: Frames 0, expected at least 1"},
+      {"wider than any terminal", "hashtag-spr.txt",
+       "frames 1\r\nwidth 1001\r\nheight 1\r\ncolor yellow\r\n#\r\nend\r\n",
+       "wordcatch: sprites/hashtag-spr.txt: line 2: Width 1001, expected at most 1000"},
       // Such a link once grew the game until memory ran out.
       {"a link to /dev/zero", "gamestart-spr.txt", "",
        "wordcatch: sprites/gamestart-spr.txt: line 1: Tag did not match", "/dev/zero"},

@@ -10,11 +10,15 @@ namespace {
 thread_local bool counting = false;
 long allocations = 0;
 
-void* allocate(std::size_t size) {
+void* allocateOrNull(std::size_t size) {
   if (counting) {
     allocations++;
   }
-  void* memory = std::malloc(size == 0 ? 1 : size);
+  return std::malloc(size == 0 ? 1 : size);
+}
+
+void* allocate(std::size_t size) {
+  void* memory = allocateOrNull(size);
   if (memory == nullptr) {
     throw std::bad_alloc();
   }
@@ -29,6 +33,24 @@ void* operator new(std::size_t size) {
 
 void* operator new[](std::size_t size) {
   return allocate(size);
+}
+
+// The forms that answer null instead of throwing are counted too, and must take their memory
+// where the deletes below give it back.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return allocateOrNull(size);
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  return allocateOrNull(size);
+}
+
+void operator delete(void* memory, const std::nothrow_t&) noexcept {
+  std::free(memory);
+}
+
+void operator delete[](void* memory, const std::nothrow_t&) noexcept {
+  std::free(memory);
 }
 
 void operator delete(void* memory) noexcept {

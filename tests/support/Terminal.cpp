@@ -6,6 +6,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -149,7 +150,12 @@ std::string Terminal::sync() {
 }
 
 void Terminal::feed(const std::string& bytes) {
-  vterm_input_write(vt, bytes.data(), bytes.size());
+  // The emulator copies each write's text onto its stack, four bytes a character: a long
+  // stretch of output fed at once took 800 KB, more than a game played on a small stack has.
+  const size_t piece = 4096;
+  for (size_t done = 0; done < bytes.size(); done += piece) {
+    vterm_input_write(vt, bytes.data() + done, std::min(piece, bytes.size() - done));
+  }
   vterm_screen_flush_damage(screen);
 }
 
