@@ -241,7 +241,7 @@ unsigned int GraphicsManager::attributesOf(int color) const {
 
 int GraphicsManager::drawCh(Position pos, char ch, int color) {
   const Position cell = worldToView(pos);
-  backBuffer.put(cell.getX(), cell.getY(), &ch, 1, attributesOf(color));
+  backBuffer.putCharacter(cell.getX(), cell.getY(), ch, attributesOf(color));
   return 0;
 }
 

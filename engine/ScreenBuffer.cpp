@@ -9,6 +9,12 @@ namespace {
 // cursor over them (a cursor move costs about as many bytes).
 const int SHORT_GAP = 4;
 
+// A control byte would move the cursor or expand into blanks; anything that is not printable
+// ASCII is shown as a question mark instead.
+unsigned int shownCharacter(char ch) {
+  return static_cast<unsigned char>(ch > ' ' && ch <= '~' ? ch : '?');
+}
+
 }  // namespace
 
 ScreenBuffer::ScreenBuffer()
@@ -48,6 +54,10 @@ bool ScreenBuffer::isPlainBlank(unsigned int cell) const {
          (cell & layout.color) != 0;
 }
 
+unsigned int ScreenBuffer::blankIn(unsigned int attributes) const {
+  return blanksCleared || isPlainBlank(' ' | attributes) ? cleared : ' ' | attributes;
+}
+
 void ScreenBuffer::put(int x, int y, const char* text, int length, unsigned int attributes) {
   if (y < 0 || y >= visibleRowCount) {
     return;
@@ -55,18 +65,18 @@ void ScreenBuffer::put(int x, int y, const char* text, int length, unsigned int 
   const int first = std::max(x, 0);
   const int end =
       static_cast<int>(std::min<long>(static_cast<long>(x) + length, visibleColumnCount));
-  const unsigned int space =
-      blanksCleared || isPlainBlank(' ' | attributes) ? cleared : ' ' | attributes;
+  const unsigned int space = blankIn(attributes);
   unsigned int* cell = drawn.data() + static_cast<size_t>(y) * columnCount;
   for (int at = first; at < end; at++) {
-    // A control byte would move the cursor or expand into blanks; anything that is not
-    // printable ASCII is shown as a question mark instead.
     const char ch = text[at - x];
-    if (ch == ' ') {
-      cell[at] = space;
-    } else {
-      cell[at] = static_cast<unsigned char>(ch > ' ' && ch <= '~' ? ch : '?') | attributes;
-    }
+    cell[at] = ch == ' ' ? space : shownCharacter(ch) | attributes;
+  }
+}
+
+void ScreenBuffer::putCharacter(int x, int y, char ch, unsigned int attributes) {
+  if (x >= 0 && x < visibleColumnCount && y >= 0 && y < visibleRowCount) {
+    drawn[static_cast<size_t>(y) * columnCount + x] =
+        ch == ' ' ? blankIn(attributes) : shownCharacter(ch) | attributes;
   }
 }
 

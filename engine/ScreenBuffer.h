@@ -45,6 +45,9 @@ class ScreenBuffer {
   // attributes; only the cells on the visible part of the screen are written. A byte outside
   // printable ASCII is written as '?'.
   void put(int x, int y, const char* text, int length, unsigned int attributes);
+  // Writes one character as put would, with less work: most of what a frame draws is lone
+  // characters.
+  void putCharacter(int x, int y, char ch, unsigned int attributes);
   // Ends the frame. Returns false when it is the picture on show and `whole` is not set: nothing
   // needs sending. Otherwise the frame is the picture on show from now on, and spans() holds
   // what the window needs: every visible cell when `whole`. Either way the next frame starts
@@ -62,6 +65,8 @@ class ScreenBuffer {
  private:
   // A blank that shows the board's black and nothing else.
   bool isPlainBlank(unsigned int cell) const;
+  // The cell a blank drawn in the attributes is kept as.
+  unsigned int blankIn(unsigned int attributes) const;
   // The attributes of the first cell, other than the cleared one, that goes out in this frame
   // (every cell goes out when `whole`), or the cleared cell's when none does.
   unsigned int firstCharacterAttributes(bool whole) const;

@@ -183,6 +183,12 @@ TEST(ScreenBuffer, AWholeFrameSendsEveryVisibleCell) {
   put(buffer, 0, 0, "ab", RED);
   endFrame(buffer);
   put(buffer, 0, 0, "ab", RED);
+  for (const int x : {-1, 10}) {
+    buffer.putCharacter(x, 1, 'z', GREEN);
+  }
+  for (const int y : {-1, 3}) {
+    buffer.putCharacter(0, y, 'z', GREEN);
+  }
   EXPECT_EQ(endFrame(buffer, true),
             (std::vector<Sent>{{0,
                                 0,
@@ -198,32 +204,53 @@ TEST(ScreenBuffer, AWholeFrameSendsEveryVisibleCell) {
   put(buffer, 4, 1, "cdef", GREEN);  // "ef" lies beyond the visible columns
   put(buffer, 0, 2, "gh", GREEN);    // the row is not visible
   put(buffer, 0, -1, "ij", GREEN);
-  EXPECT_EQ(
-      endFrame(buffer, true),
-      (std::vector<Sent>{
-          {0, 0, {cell('a', RED), cell('b', RED), ' ' | RED, ' ' | RED, ' ' | RED, ' ' | RED}},
-          {1,
-           0,
-           {' ' | RED, ' ' | RED, ' ' | RED, ' ' | RED, cell('c', GREEN), cell('d', GREEN)}}}));
+  buffer.putCharacter(2, 0, 'k', YELLOW);
+  for (const int x : {-1, 6}) {
+    buffer.putCharacter(x, 1, 'z', YELLOW);
+  }
+  for (const int y : {-1, 2}) {
+    buffer.putCharacter(0, y, 'z', YELLOW);
+  }
+  EXPECT_EQ(endFrame(buffer, true),
+            (std::vector<Sent>{{0,
+                                0,
+                                {cell('a', RED), cell('b', RED), cell('k', YELLOW), ' ' | YELLOW,
+                                 ' ' | YELLOW, ' ' | YELLOW}},
+                               {1,
+                                0,
+                                {' ' | YELLOW, ' ' | YELLOW, ' ' | YELLOW, ' ' | YELLOW,
+                                 cell('c', GREEN), cell('d', GREEN)}}}));
   buffer.setVisible(40, 40);
   EXPECT_EQ(buffer.getVisibleColumns(), 10);
   EXPECT_EQ(buffer.getVisibleRows(), 3);
 }
 
 // Control bytes would move the cursor and bytes outside ASCII spill into neighbours; without
-// colours a reversed or underlined blank would show, so every blank is the cleared cell.
+// colours a reversed or underlined blank would show, so every blank is the cleared cell. Lone
+// characters take a path of their own and must come out the same.
 TEST(ScreenBuffer, OddBytesAreQuestionMarksAndWithoutColoursEveryBlankIsCleared) {
+  const std::string text = "x\ty\x01z\xc3";
   for (const bool everyBlankCleared : {false, true}) {
-    SCOPED_TRACE(everyBlankCleared);
-    ScreenBuffer buffer;
-    buffer.reset(8, 1, LAYOUT, CLEARED, everyBlankCleared);
-    put(buffer, 0, 0, "x\ty\x01z\xc3", WHITE);
-    put(buffer, 6, 0, " ", UNDERLINE);
-    std::vector<unsigned int> cells = {cell('x', WHITE), cell('?', WHITE), cell('y', WHITE),
-                                       cell('?', WHITE), cell('z', WHITE), cell('?', WHITE)};
-    if (!everyBlankCleared) {
-      cells.push_back(' ' | UNDERLINE);
+    for (const bool oneByOne : {false, true}) {
+      SCOPED_TRACE(std::string(everyBlankCleared ? "without colours" : "in colour") +
+                   (oneByOne ? ", one character at a time" : ", as a string"));
+      ScreenBuffer buffer;
+      buffer.reset(8, 1, LAYOUT, CLEARED, everyBlankCleared);
+      if (oneByOne) {
+        for (size_t at = 0; at < text.size(); at++) {
+          buffer.putCharacter(static_cast<int>(at), 0, text[at], WHITE);
+        }
+        buffer.putCharacter(6, 0, ' ', UNDERLINE);
+      } else {
+        put(buffer, 0, 0, text, WHITE);
+        put(buffer, 6, 0, " ", UNDERLINE);
+      }
+      std::vector<unsigned int> cells = {cell('x', WHITE), cell('?', WHITE), cell('y', WHITE),
+                                         cell('?', WHITE), cell('z', WHITE), cell('?', WHITE)};
+      if (!everyBlankCleared) {
+        cells.push_back(' ' | UNDERLINE);
+      }
+      EXPECT_EQ(endFrame(buffer), (std::vector<Sent>{{0, 0, cells}}));
     }
-    EXPECT_EQ(endFrame(buffer), (std::vector<Sent>{{0, 0, cells}}));
   }
 }
