@@ -2,15 +2,16 @@
 #define ENGINE_GRAPHICSMANAGER_H
 
 #include <string>
-#include <vector>
 
 #include "engine/Frame.h"
 #include "engine/Manager.h"
 #include "engine/Position.h"
+#include "engine/ScreenBuffer.h"
 
 typedef struct _win_st WINDOW;
 
-// Colour numbers, each drawn as that colour on black (colour 0 draws in the terminal's defaults).
+// Colour numbers, each drawn as that colour on black, but for colour 0, which shows in the
+// terminal's own colours: curses sends no colour for its pair 0, whatever start-up asks of it.
 const int COLOR_BLACK_ON_BLACK = 0;
 const int COLOR_RED_ON_BLACK = 1;
 const int COLOR_GREEN_ON_BLACK = 2;
@@ -30,11 +31,11 @@ enum Justification {
 };
 
 // Owns the terminal screen. Everything is drawn, in bold, into a back buffer of the screen's
-// cells; swapBuffers hands curses' one full-screen window only the cells that differ from the
-// picture on show, and skips the terminal update altogether when nothing does, so that curses
-// sends the terminal only the cells that changed. All drawing takes world positions. On a
-// terminal without colours each colour is drawn with its own mix of bold, reverse video and
-// underline instead.
+// cells (a ScreenBuffer); swapBuffers hands curses' one full-screen window only the spans that
+// differ from the picture on show, and skips the terminal update altogether when nothing does,
+// so that curses sends the terminal only the cells that changed. All drawing takes world
+// positions. On a terminal without colours each colour is drawn with its own mix of bold,
+// reverse video and underline instead.
 class GraphicsManager : public Manager {
  public:
   static GraphicsManager& getInstance();
@@ -83,41 +84,27 @@ class GraphicsManager : public Manager {
   WINDOW* getBuffer() const;
 
  private:
-  GraphicsManager();
+  GraphicsManager() = default;
 
   // The curses attributes a colour number is drawn with.
   unsigned int attributesOf(int color) const;
-  // The attributes of the first cell, other than a plain blank, that goes out in this swap
-  // (every cell goes out when `whole`), or the cleared cell's when none does.
-  unsigned int firstCharacterAttributes(bool whole) const;
-  // Writes the characters to the back buffer's cells from `first` up to `end` of the row, all
-  // within the screen.
-  void put(int y, int first, int end, const char* text, unsigned int attributes);
+  // The cleared cell, the notice's look and an empty back buffer and window, for a screen of
+  // the window's size.
+  void clearScreen();
 
-  WINDOW* buffer;
-  int screenColumns;
-  int screenRows;
-  // The part of the screen that can be drawn on now: smaller than the screen after the
-  // terminal shrank.
-  int visibleColumns;
-  int visibleRows;
-  // Curses characters with their attributes, one per cell of the screen, row after row: the
-  // frame being drawn and the picture the terminal shows, with every blank that shows only
-  // the board's black as the cleared cell; and what the window holds, the picture on show
-  // with each blank in the attributes it went out in.
-  std::vector<unsigned int> drawn;
-  std::vector<unsigned int> shown;
-  std::vector<unsigned int> sent;
-  // The attributes each colour number is drawn with, and the cleared cell.
-  unsigned int colorAttributes[8];
-  unsigned int blank;
-  // Without colours every blank is the cleared cell: a reversed or underlined blank would show.
-  bool monochrome;
+  WINDOW* buffer = nullptr;
+  // The frame being drawn, the picture on show and what the window holds; only the visible
+  // part, smaller than the screen after the terminal shrank, is drawn on.
+  ScreenBuffer backBuffer;
+  // The attributes each colour number is drawn with.
+  unsigned int colorAttributes[8] = {};
+  // No colours: each colour number has a mix of bold, reverse video and underline of its own.
+  bool monochrome = false;
   // The next swap sends the whole picture.
-  bool repaintWanted;
+  bool repaintWanted = false;
   // What the bottom row says while the terminal is too small; empty otherwise.
   std::string notice;
-  unsigned int noticeAttributes;
+  unsigned int noticeAttributes = 0;
 };
 
 #endif  // ENGINE_GRAPHICSMANAGER_H

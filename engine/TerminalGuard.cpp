@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/Utility.h"
+
 #include <curses.h>
 #include <term.h>  // last: it defines short macros for the terminal's capabilities
 
@@ -268,10 +270,6 @@ void useCrashStack() {
   ours.ss_size = sizeof crashStack;
   ours.ss_flags = 0;
   sigaltstack(&ours, nullptr);
-}
-
-bool isCapability(const char* string) {
-  return string != nullptr && string != reinterpret_cast<const char*>(-1);
 }
 
 void append(char* sequence, size_t* length, size_t capacity, const char* bytes) {

@@ -61,8 +61,9 @@ class Terminal {
   Cell cell(int x, int y);
   // Every cell, row by row from the top left.
   std::vector<Cell> cells();
-  // Whether the program has switched to the alternate screen and hidden the cursor, and
-  // whether it has turned mouse reports on.
+  // The terminal's modes as the emulator has read them so far (after sync or waitForScreen):
+  // whether the cursor shows (it does until the program hides it), whether the program has
+  // switched to the alternate screen, and whether it has turned mouse reports on.
   bool cursorVisible();
   bool altScreen();
   bool mouseReports();

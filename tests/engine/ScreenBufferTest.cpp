@@ -1,0 +1,256 @@
+#include "engine/ScreenBuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A cell layout of the buffer's own for the tests, curses-like: the character in the low byte,
+// the colour pair in the next, then the other attributes.
+const unsigned int CHARACTER = 0xffU;
+const unsigned int REVERSE = 1U << 18;
+const unsigned int UNDERLINE = 1U << 17;
+const unsigned int BOLD = 1U << 21;
+const ScreenBuffer::Layout LAYOUT = {CHARACTER, ~CHARACTER, 0xff00U, REVERSE | UNDERLINE};
+
+unsigned int pair(unsigned int number) {
+  return BOLD | number << 8;
+}
+
+const unsigned int TERMINALS = BOLD;  // pair 0: the terminal's own colours
+const unsigned int RED = pair(1);
+const unsigned int GREEN = pair(2);
+const unsigned int YELLOW = pair(3);
+const unsigned int WHITE = pair(7);
+const unsigned int CLEARED = ' ' | WHITE;
+
+unsigned int cell(char ch, unsigned int attributes) {
+  return static_cast<unsigned char>(ch) | attributes;
+}
+
+void put(ScreenBuffer& buffer, int x, int y, const std::string& text, unsigned int attributes) {
+  buffer.put(x, y, text.data(), static_cast<int>(text.size()), attributes);
+}
+
+struct Sent {
+  int row;
+  int column;
+  std::vector<unsigned int> cells;
+  bool operator==(const Sent& other) const {
+    return row == other.row && column == other.column && cells == other.cells;
+  }
+};
+
+std::ostream& operator<<(std::ostream& out, const Sent& sent) {
+  out << "row " << sent.row << " from " << sent.column << ":";
+  for (unsigned int c : sent.cells) {
+    out << " '" << static_cast<char>(c & CHARACTER) << "'/" << std::hex << (c & ~CHARACTER)
+        << std::dec;
+  }
+  return out;
+}
+
+// Ends the frame and returns what goes to the window; empty when nothing needs sending.
+std::vector<Sent> endFrame(ScreenBuffer& buffer, bool whole = false) {
+  std::vector<Sent> sent;
+  if (!buffer.endFrame(whole)) {
+    return sent;
+  }
+  for (const ScreenBuffer::Span& span : buffer.spans()) {
+    sent.push_back(Sent{span.row, span.column,
+                        std::vector<unsigned int>(span.cells, span.cells + span.length)});
+  }
+  return sent;
+}
+
+std::vector<unsigned int> blanks(int count, unsigned int attributes) {
+  return std::vector<unsigned int>(static_cast<size_t>(count), ' ' | attributes);
+}
+
+}  // namespace
+
+// Most frames of play draw exactly the picture on show, blanks in other colours included (a
+// blank on black shows no colour): they must cost no update at all.
+TEST(ScreenBuffer, AFrameThatLooksLikeThePictureOnShowNeedsNoUpdate) {
+  ScreenBuffer buffer;
+  buffer.reset(20, 3, LAYOUT, CLEARED, false);
+  put(buffer, 2, 1, "ab  c", RED);
+  put(buffer, 10, 2, "   ", GREEN);
+  EXPECT_EQ(endFrame(buffer),
+            (std::vector<Sent>{
+                {1, 2, {cell('a', RED), cell('b', RED), ' ' | RED, ' ' | RED, cell('c', RED)}}}));
+  put(buffer, 2, 1, "ab", RED);
+  put(buffer, 4, 1, "  ", YELLOW);
+  put(buffer, 6, 1, "c", RED);
+  put(buffer, 10, 2, "   ", WHITE);
+  EXPECT_TRUE(endFrame(buffer).empty());
+  EXPECT_TRUE(buffer.spans().empty());
+
+  // A reversed blank shows, and so does a blank in the terminal's own colours: neither is the
+  // cleared cell.
+  for (unsigned int looks : {RED | REVERSE, TERMINALS}) {
+    SCOPED_TRACE(looks);
+    put(buffer, 2, 1, "ab  c", RED);
+    put(buffer, 10, 2, " ", looks);
+    EXPECT_EQ(endFrame(buffer), (std::vector<Sent>{{2, 10, {' ' | looks}}}));
+    put(buffer, 2, 1, "ab  c", RED);
+    EXPECT_EQ(endFrame(buffer), (std::vector<Sent>{{2, 10, {CLEARED}}}));
+  }
+
+  // Every frame starts cleared: what is not drawn again is rubbed out.
+  EXPECT_EQ(endFrame(buffer), (std::vector<Sent>{{1, 2, blanks(5, WHITE)}}));
+  EXPECT_TRUE(endFrame(buffer).empty());
+}
+
+// Each row that changed goes out once, from its first to its last changed cell; blanks take the
+// attributes in use, so that a letter and the blanks beside it need no attribute change, and a
+// gap of a few unchanged cells goes out again (a cursor move past it would cost as much).
+TEST(ScreenBuffer, ChangedRowsGoOutInOneSpanWithBlanksInTheAttributesInUse) {
+  struct Put {
+    int x;
+    int y;
+    std::string text;
+    unsigned int attributes;
+  };
+  const struct Case {
+    const char* name;
+    std::vector<Put> before;
+    std::vector<Put> after;
+    std::vector<Sent> sent;
+  } cases[] = {
+      {"a letter moving right leaves a blank in its colour",
+       {{5, 0, "x", RED}},
+       {{6, 0, "x", RED}},
+       {{0, 5, {' ' | RED, cell('x', RED)}}}},
+      {"a short gap goes out again, its blanks in the colour before it",
+       {},
+       {{0, 1, "a", RED}, {4, 1, "b", GREEN}, {7, 1, "c", GREEN}},
+       {{1,
+         0,
+         {cell('a', RED), ' ' | RED, ' ' | RED, ' ' | RED, cell('b', GREEN), ' ' | GREEN,
+          ' ' | GREEN, cell('c', GREEN)}}}},
+      {"a long gap is skipped: the window keeps what it holds",
+       {},
+       {{0, 1, "a", RED}, {6, 1, "b", GREEN}},
+       {{1, 0, {cell('a', RED), CLEARED, CLEARED, CLEARED, CLEARED, CLEARED, cell('b', GREEN)}}}},
+      {"unchanged rows are left out, and the colour in use runs on from row to row",
+       {{0, 0, "same", RED}, {7, 2, "q", GREEN}},
+       {{0, 0, "same", RED}, {9, 1, "p", YELLOW}},
+       {{1, 9, {cell('p', YELLOW)}}, {2, 7, {' ' | YELLOW}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScreenBuffer buffer;
+    buffer.reset(12, 3, LAYOUT, CLEARED, false);
+    for (const Put& p : c.before) {
+      put(buffer, p.x, p.y, p.text, p.attributes);
+    }
+    endFrame(buffer);
+    for (const Put& p : c.after) {
+      put(buffer, p.x, p.y, p.text, p.attributes);
+    }
+    EXPECT_EQ(endFrame(buffer), c.sent);
+  }
+}
+
+// Rubbed-out letters turned the colour of the terminal's own background (not always black)
+// when the update's first character was in the terminal's colours: blanks before the first
+// character take its attributes only where a blank in them still shows black.
+TEST(ScreenBuffer, BlanksBeforeTheFirstCharacterTakeItsAttributesOnlyWhereTheyStayBlack) {
+  for (const unsigned int first : {GREEN, TERMINALS}) {
+    SCOPED_TRACE(first);
+    ScreenBuffer buffer;
+    buffer.reset(12, 3, LAYOUT, CLEARED, false);
+    put(buffer, 1, 0, "hello", RED);
+    endFrame(buffer);
+    put(buffer, 8, 2, "y", first);
+    const unsigned int rubbedOut = first == TERMINALS ? CLEARED : ' ' | first;
+    EXPECT_EQ(endFrame(buffer), (std::vector<Sent>{{0, 1, blanks(5, rubbedOut & ~CHARACTER)},
+                                                   {2, 8, {cell('y', first)}}}));
+  }
+}
+
+// After a resize or a resume the whole picture goes out, even when it is the one on show; only
+// the visible part of the screen is drawn on and sent.
+TEST(ScreenBuffer, AWholeFrameSendsEveryVisibleCell) {
+  ScreenBuffer buffer;
+  buffer.reset(10, 3, LAYOUT, CLEARED, false);
+  EXPECT_EQ(buffer.getColumns(), 10);
+  EXPECT_EQ(buffer.getRows(), 3);
+  put(buffer, 0, 0, "ab", RED);
+  endFrame(buffer);
+  put(buffer, 0, 0, "ab", RED);
+  for (const int x : {-1, 10}) {
+    buffer.putCharacter(x, 1, 'z', GREEN);
+  }
+  for (const int y : {-1, 3}) {
+    buffer.putCharacter(0, y, 'z', GREEN);
+  }
+  EXPECT_EQ(endFrame(buffer, true),
+            (std::vector<Sent>{{0,
+                                0,
+                                {cell('a', RED), cell('b', RED), ' ' | RED, ' ' | RED, ' ' | RED,
+                                 ' ' | RED, ' ' | RED, ' ' | RED, ' ' | RED, ' ' | RED}},
+                               {1, 0, blanks(10, RED)},
+                               {2, 0, blanks(10, RED)}}));
+
+  buffer.setVisible(6, 2);
+  EXPECT_EQ(buffer.getVisibleColumns(), 6);
+  EXPECT_EQ(buffer.getVisibleRows(), 2);
+  put(buffer, -2, 0, "xyab", RED);   // only "ab" is on the screen
+  put(buffer, 4, 1, "cdef", GREEN);  // "ef" lies beyond the visible columns
+  put(buffer, 0, 2, "gh", GREEN);    // the row is not visible
+  put(buffer, 0, -1, "ij", GREEN);
+  buffer.putCharacter(2, 0, 'k', YELLOW);
+  for (const int x : {-1, 6}) {
+    buffer.putCharacter(x, 1, 'z', YELLOW);
+  }
+  for (const int y : {-1, 2}) {
+    buffer.putCharacter(0, y, 'z', YELLOW);
+  }
+  EXPECT_EQ(endFrame(buffer, true),
+            (std::vector<Sent>{{0,
+                                0,
+                                {cell('a', RED), cell('b', RED), cell('k', YELLOW), ' ' | YELLOW,
+                                 ' ' | YELLOW, ' ' | YELLOW}},
+                               {1,
+                                0,
+                                {' ' | YELLOW, ' ' | YELLOW, ' ' | YELLOW, ' ' | YELLOW,
+                                 cell('c', GREEN), cell('d', GREEN)}}}));
+  buffer.setVisible(40, 40);
+  EXPECT_EQ(buffer.getVisibleColumns(), 10);
+  EXPECT_EQ(buffer.getVisibleRows(), 3);
+}
+
+// Control bytes would move the cursor and bytes outside ASCII spill into neighbours; without
+// colours a reversed or underlined blank would show, so every blank is the cleared cell. Lone
+// characters take a path of their own and must come out the same.
+TEST(ScreenBuffer, OddBytesAreQuestionMarksAndWithoutColoursEveryBlankIsCleared) {
+  const std::string text = "x\ty\x01z\xc3";
+  for (const bool everyBlankCleared : {false, true}) {
+    for (const bool oneByOne : {false, true}) {
+      SCOPED_TRACE(std::string(everyBlankCleared ? "without colours" : "in colour") +
+                   (oneByOne ? ", one character at a time" : ", as a string"));
+      ScreenBuffer buffer;
+      buffer.reset(8, 1, LAYOUT, CLEARED, everyBlankCleared);
+      if (oneByOne) {
+        for (size_t at = 0; at < text.size(); at++) {
+          buffer.putCharacter(static_cast<int>(at), 0, text[at], WHITE);
+        }
+        buffer.putCharacter(6, 0, ' ', UNDERLINE);
+      } else {
+        put(buffer, 0, 0, text, WHITE);
+        put(buffer, 6, 0, " ", UNDERLINE);
+      }
+      std::vector<unsigned int> cells = {cell('x', WHITE), cell('?', WHITE), cell('y', WHITE),
+                                         cell('?', WHITE), cell('z', WHITE), cell('?', WHITE)};
+      if (!everyBlankCleared) {
+        cells.push_back(' ' | UNDERLINE);
+      }
+      EXPECT_EQ(endFrame(buffer), (std::vector<Sent>{{0, 0, cells}}));
+    }
+  }
+}
