@@ -79,7 +79,9 @@ TEST(InputFlood, QFollowedAtOnceByOtherKeysStillQuits) {
       keys[0] = "q";
       session.sendKeys(keys);
     }
-    EXPECT_TRUE(paneShows(session, "\nstatus=0", 10000)) << paneText(session);
+    // The keys that come after the game has gone are echoed by the terminal, even on the
+    // status's own line.
+    EXPECT_TRUE(paneShows(session, "status=0\n", 10000)) << paneText(session);
     expectAsItWas(session, "0");
   }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <vector>
 
@@ -13,6 +14,21 @@ namespace {
 const char REPORT[] =
     "echo \"st\"\"atus=$?\"; stty -a | tr \";\" \"\\n\" "
     "| grep -o -E \"(^| )-?(icanon|echo)( |$)\" | tr -d \" \\n\"; echo; echo \"do\"\"ne\"";
+
+// The pane's terminal as `stty -a` shows it, read from outside the pane.
+std::string ttyModes(Tmux& session) {
+  const std::string command = "env -u COLUMNS stty -a < " + session.query("#{pane_tty}");
+  std::string modes;
+  FILE* stty = popen(command.c_str(), "r");
+  if (stty != nullptr) {
+    char chunk[256];
+    while (fgets(chunk, sizeof chunk, stty) != nullptr) {
+      modes += chunk;
+    }
+    pclose(stty);
+  }
+  return modes;
+}
 
 }  // namespace
 
@@ -68,13 +84,15 @@ std::string between(const std::string& screen, const std::string& from, const st
 }
 
 void expectAsItWas(Tmux& session, const std::string& wantedStatus) {
-  ASSERT_TRUE(paneShows(session, "\ndone", 10000)) << paneText(session);
+  // Keys still arriving after the game has gone are echoed by the terminal, anywhere in the
+  // shell's report: the status is looked for at a line's end, and the modes after the game
+  // are read from the pane's terminal itself rather than from the screen.
+  ASSERT_TRUE(paneShows(session, "done\n", 10000)) << paneText(session);
   const std::string screen = "\n" + paneText(session);
-  EXPECT_NE(screen.find("\nstatus=" + wantedStatus + "\n"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("status=" + wantedStatus + "\n"), std::string::npos) << screen;
   const std::string before = between(screen, "", "----");
-  const std::string after = between(screen, "status=", "done");
   EXPECT_NE(before.find(" icanon"), std::string::npos) << screen;
-  EXPECT_EQ(after, before);
+  EXPECT_EQ(ttyModes(session), before);
   const char* flags[][2] = {{"#{alternate_on}", "0"},       {"#{cursor_flag}", "1"},
                             {"#{keypad_cursor_flag}", "0"}, {"#{keypad_flag}", "0"},
                             {"#{mouse_any_flag}", "0"},     {"#{mouse_standard_flag}", "0"}};
