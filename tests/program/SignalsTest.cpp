@@ -73,19 +73,8 @@ void signalTheGame(bool inPlay) {
 // The terminal's input modes that tell the game's from a shell's, as `stty -a` on the pane's
 // terminal shows them: "-ixon -icanon -echo" while the game plays.
 std::string inputModes(Tmux& session) {
-  const std::string command =
-      "stty -a < " + session.query("#{pane_tty}") +
-      " | tr ';' '\\n' | grep -o -E '(^| )-?(icanon|echo|ixon)( |$)' | tr -d ' \\n'";
-  std::string modes;
-  FILE* stty = popen(command.c_str(), "r");
-  if (stty != nullptr) {
-    char chunk[256];
-    while (fgets(chunk, sizeof chunk, stty) != nullptr) {
-      modes += chunk;
-    }
-    pclose(stty);
-  }
-  return modes;
+  return paneTerminalModes(
+      session, " | tr ';' '\\n' | grep -o -E '(^| )-?(icanon|echo|ixon)( |$)' | tr -d ' \\n'");
 }
 
 // The column of the hero on its row, or -1 when the screen does not show it.

@@ -15,21 +15,6 @@ const char REPORT[] =
     "echo \"st\"\"atus=$?\"; stty -a | tr \";\" \"\\n\" "
     "| grep -o -E \"(^| )-?(icanon|echo)( |$)\" | tr -d \" \\n\"; echo; echo \"do\"\"ne\"";
 
-// The pane's terminal as `stty -a` shows it, read from outside the pane.
-std::string ttyModes(Tmux& session) {
-  const std::string command = "env -u COLUMNS stty -a < " + session.query("#{pane_tty}");
-  std::string modes;
-  FILE* stty = popen(command.c_str(), "r");
-  if (stty != nullptr) {
-    char chunk[256];
-    while (fgets(chunk, sizeof chunk, stty) != nullptr) {
-      modes += chunk;
-    }
-    pclose(stty);
-  }
-  return modes;
-}
-
 }  // namespace
 
 const char SHELL[] = "env PS1='$ ' bash --norc --noprofile -i";
@@ -92,7 +77,7 @@ void expectAsItWas(Tmux& session, const std::string& wantedStatus) {
   EXPECT_NE(screen.find("status=" + wantedStatus + "\n"), std::string::npos) << screen;
   const std::string before = between(screen, "", "----");
   EXPECT_NE(before.find(" icanon"), std::string::npos) << screen;
-  EXPECT_EQ(ttyModes(session), before);
+  EXPECT_EQ(paneTerminalModes(session), before);
   const char* flags[][2] = {{"#{alternate_on}", "0"},       {"#{cursor_flag}", "1"},
                             {"#{keypad_cursor_flag}", "0"}, {"#{keypad_flag}", "0"},
                             {"#{mouse_any_flag}", "0"},     {"#{mouse_standard_flag}", "0"}};
@@ -117,4 +102,18 @@ std::string quoted(const std::string& word) {
     text += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
   }
   return text + "'";
+}
+
+std::string paneTerminalModes(Tmux& session, const std::string& filter) {
+  const std::string command = "env -u COLUMNS stty -a < " + session.query("#{pane_tty}") + filter;
+  std::string modes;
+  FILE* stty = popen(command.c_str(), "r");
+  if (stty != nullptr) {
+    char chunk[256];
+    while (fgets(chunk, sizeof chunk, stty) != nullptr) {
+      modes += chunk;
+    }
+    pclose(stty);
+  }
+  return modes;
 }

@@ -42,6 +42,10 @@ std::string between(const std::string& screen, const std::string& from, const st
 // were before it started, and the pane's flags back to a plain terminal's.
 void expectAsItWas(Tmux& session, const std::string& wantedStatus);
 
+// The pane's terminal as `stty -a` shows it, read from outside the pane, through the shell
+// pipeline `filter` when one is given (it starts with " | ").
+std::string paneTerminalModes(Tmux& session, const std::string& filter = "");
+
 // The game's process id: the child of the shell that runs it.
 int gamePid(Tmux& session);
 
