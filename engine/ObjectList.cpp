@@ -36,10 +36,7 @@ void giveBack(Object** block) {
 ObjectList::ObjectList() : count(0), items(nullptr) {}
 
 ObjectList::ObjectList(const ObjectList& other) : ObjectList() {
-  if (other.count > 0 && haveBlock()) {
-    std::copy(other.items, other.items + other.count, items);
-    count = other.count;
-  }
+  *this = other;
 }
 
 ObjectList& ObjectList::operator=(const ObjectList& other) {
