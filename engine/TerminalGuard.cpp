@@ -318,14 +318,20 @@ unsigned long TerminalGuard::changes() {
 }
 
 void TerminalGuard::holdSignals() {
-  if (holdDepth++ == 0) {
+  if (holdDepth == 0) {
     const sigset_t held = heldSignals();
     sigprocmask(SIG_BLOCK, &held, &maskBeforeHold);
   }
+  holdDepth++;
 }
 
 void TerminalGuard::releaseSignals() {
-  if (holdDepth > 0 && --holdDepth == 0) {
+  // A release without its hold changes nothing; the last release puts the mask back.
+  if (holdDepth == 0) {
+    return;
+  }
+  holdDepth--;
+  if (holdDepth == 0) {
     sigprocmask(SIG_SETMASK, &maskBeforeHold, nullptr);
   }
 }

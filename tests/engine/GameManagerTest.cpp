@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,6 +50,22 @@ void watchPause(long milliseconds) {
   pacing->pausedIn = pacing->frame;
   pacing->asked = milliseconds;
   pacing->shortest = 33 - pacing->frameBegan.split();
+}
+
+// The descriptor limit under which exactly `free` more descriptors can be opened: an open takes
+// the lowest free number below the limit. Descriptors that the process inherited may sit above
+// the lowest free one (a test runner's log, a time faker's shared memory), so the free numbers
+// are counted one by one rather than taken to follow the lowest.
+int limitLeavingFree(int free) {
+  int number = 0;
+  for (int found = 0;; number++) {
+    if (fcntl(number, F_GETFD) == -1 && errno == EBADF) {
+      if (found == free) {
+        return number;
+      }
+      found++;
+    }
+  }
 }
 
 }  // namespace
@@ -209,14 +226,9 @@ TEST(GameManager, TheLogLeavesTheTerminalADescriptorAndAFailureIsNamed) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     runScenario([&c](Terminal& terminal) {
-      // The lowest free number is the one the next open takes; a limit just above it leaves
-      // that many to open.
-      const int lowest = fcntl(STDIN_FILENO, F_DUPFD, 0);
-      ASSERT_GE(lowest, 0);
-      close(lowest);
       rlimit limit{};
       ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
-      limit.rlim_cur = static_cast<rlim_t>(lowest) + static_cast<rlim_t>(c.free);
+      limit.rlim_cur = static_cast<rlim_t>(limitLeavingFree(c.free));
       ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
 
       const int total = game().startUp(true, 1);
@@ -257,7 +269,11 @@ TEST(GameManager, FramesAllocateNoMemoryForStepsMovesOrQueries) {
     AllocationCounter counter;
     runFrames(30);
     EXPECT_EQ(counter.count(), 0);
-    std::string* counted = new std::string(40, 'x');  // the counter does see allocations
+    // The counter does see allocations. A string made and dropped unread may be left out by
+    // the compiler (clang with libc++ left out this one, and the counter saw nothing): kept
+    // where the compiler must store it, it is made.
+    static std::string* volatile counted;
+    counted = new std::string(40, 'x');
     EXPECT_GE(counter.count(), 1);
     delete counted;
   });

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,36 @@
 namespace {
 
 const char USAGE_START[] = "Usage: wordcatch [-h | --help | -V | --version]\n";
+
+// A page as man renders it, read as running text: every run of blanks and line ends is one
+// space, and a word that a line's end broke after a hyphen is joined to its rest, keeping the
+// hyphen or not.
+std::string readerText(const std::string& rendered, bool keepHyphens) {
+  std::string text;
+  for (size_t at = 0; at < rendered.size(); at++) {
+    const char ch = rendered[at];
+    const bool letterBefore =
+        !text.empty() && std::isalpha(static_cast<unsigned char>(text.back()));
+    if (ch == '-' && letterBefore && at + 1 < rendered.size() && rendered[at + 1] == '\n') {
+      size_t next = at + 1;
+      while (next < rendered.size() && (rendered[next] == ' ' || rendered[next] == '\n')) {
+        next++;
+      }
+      if (next < rendered.size() && std::isalpha(static_cast<unsigned char>(rendered[next]))) {
+        if (keepHyphens) {
+          text += '-';
+        }
+        at = next - 1;
+        continue;
+      }
+    }
+    const bool blank = ch == ' ' || ch == '\n';
+    if (!blank || (!text.empty() && text.back() != ' ')) {
+      text += blank ? ' ' : ch;
+    }
+  }
+  return text;
+}
 
 }  // namespace
 
@@ -116,20 +147,21 @@ TEST(CommandLine, TheManualPageRendersWithoutWarningsWithEverySection) {
         "BUGS", "AUTHOR", "COPYRIGHT", "SEE ALSO"}) {
     EXPECT_NE(run.out.find("\n" + std::string(heading) + "\n"), std::string::npos) << heading;
   }
-  // The running text, its lines joined as they were filled.
-  std::string text;
-  for (char ch : run.out) {
-    const bool blank = ch == ' ' || ch == '\n';
-    if (!blank || (!text.empty() && text.back() != ' ')) {
-      text += blank ? ' ' : ch;
-    }
-  }
+  // The running text as a reader takes it in, whichever groff filled it: its lines joined,
+  // every stretch of blanks one space, and a word broken at a line's end whole again (groff
+  // 1.23 broke "re-" "sume" where 1.22 had spread the line out instead). A hyphen at a line's
+  // end may also be the word's own (Ctrl-Z): a text is found with the hyphen or without it.
+  const std::string withHyphens = readerText(run.out, true);
+  const std::string withoutHyphens = readerText(run.out, false);
   for (const char* part :
        {"wordcatch -h | --help | -V | --version", "-h, --help Print", "-V, --version Print",
         "Levels 5, 6, 8, 9 and 10 are checkpoints", "resume: 1 2", "log.txt",
         "~/.local/state/wordcatch", "TERM", "2 An unknown", "MIT (Expat) licence", "Report bugs to",
         "ncurses(3NCURSES)"}) {
-    EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << run.out;
+    EXPECT_TRUE(withHyphens.find(part) != std::string::npos ||
+                withoutHyphens.find(part) != std::string::npos)
+        << part << "\n"
+        << run.out;
   }
   // The page carries the version the program prints.
   const std::string source = readFile(page);

@@ -71,6 +71,13 @@ Terminal::Terminal(int columnCount, int rowCount)
   vterm_screen_set_callbacks(screen, &callbacks, this);
   vterm_screen_reset(screen, 1);
 
+  if (pipe(wake) != 0) {
+    die("Terminal: pipe");
+  }
+  for (const int end : wake) {
+    fcntl(end, F_SETFD, FD_CLOEXEC);
+    fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK);
+  }
   drainer = std::thread([this] { drain(); });
 }
 
@@ -85,6 +92,8 @@ Terminal::~Terminal() {
   vterm_free(vt);
   close(master);
   close(slave);
+  close(wake[0]);
+  close(wake[1]);
 }
 
 void Terminal::attach() {
@@ -116,7 +125,18 @@ void Terminal::drain() {
       continue;
     }
     received.append(chunk, static_cast<size_t>(got));
-    arrived.notify_all();
+    const char one = 1;
+    const ssize_t woken = write(wake[1], &one, 1);
+    (void)woken;  // a full pipe has a wake-up in it already
+  }
+}
+
+void Terminal::awaitArrival(int timeoutMs) {
+  pollfd woken{wake[0], POLLIN, 0};
+  if (poll(&woken, 1, timeoutMs) > 0) {
+    char wakes[64];
+    while (read(wake[0], wakes, sizeof wakes) > 0) {
+    }
   }
 }
 
@@ -132,19 +152,24 @@ std::string Terminal::sync() {
   }
   writeAll(slave, marker, std::strlen(marker));
 
-  std::unique_lock<std::mutex> guard(lock);
-  size_t at = std::string::npos;
-  const bool found = arrived.wait_for(guard, std::chrono::seconds(10), [&] {
-    at = received.find(marker);
-    return at != std::string::npos;
-  });
-  if (!found) {
-    std::fprintf(stderr, "Terminal::sync: no marker after 10 s\n");
-    std::abort();
+  const auto start = std::chrono::steady_clock::now();
+  std::string ready;
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> guard(lock);
+      const size_t at = received.find(marker);
+      if (at != std::string::npos) {
+        ready = received.substr(0, at);
+        received.erase(0, at + std::strlen(marker));
+        break;
+      }
+    }
+    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) {
+      std::fprintf(stderr, "Terminal::sync: no marker after 10 s\n");
+      std::abort();
+    }
+    awaitArrival(100);
   }
-  std::string ready = received.substr(0, at);
-  received.erase(0, at + std::strlen(marker));
-  guard.unlock();
   feed(ready);
   return ready;
 }
@@ -203,11 +228,10 @@ bool Terminal::waitForScreen(const std::vector<std::string>& texts, int timeoutM
     if (all) {
       return true;
     }
-    std::unique_lock<std::mutex> guard(lock);
     if (std::chrono::steady_clock::now() > deadline) {
       return false;
     }
-    arrived.wait_for(guard, std::chrono::milliseconds(5), [this] { return !received.empty(); });
+    awaitArrival(5);
   }
 }
 

@@ -3,7 +3,6 @@
 
 #include <sys/types.h>
 
-#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -94,6 +93,8 @@ class Terminal {
   static void output(const char* bytes, size_t length, void* user);
   static int settermprop(VTermProp prop, VTermValue* value, void* user);
   void drain();
+  // Waits at most `timeoutMs` milliseconds for the drainer to say that bytes have arrived.
+  void awaitArrival(int timeoutMs);
   void flushTyped();
   // Hands bytes read from the master to the emulator.
   void feed(const std::string& bytes);
@@ -110,9 +111,12 @@ class Terminal {
   bool alternate;
   bool mouse;
 
+  // The drainer says through this pipe that bytes have arrived. Waits on it are poll's, each
+  // for a span of time: a deadline on a clock of the kind a condition variable waits for is
+  // one that a time faker (faketime) moves, and the wait with it, into the far future.
+  int wake[2];
   std::thread drainer;
   std::mutex lock;
-  std::condition_variable arrived;
   std::string received;  // bytes read from the master, not yet fed to the emulator
   bool closing;
   bool discarding;
