@@ -226,6 +226,13 @@ TEST(GameManager, TheLogLeavesTheTerminalADescriptorAndAFailureIsNamed) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     runScenario([&c](Terminal& terminal) {
+      // A descriptor open just above the lowest free one, as a test runner leaves its own
+      // open in the tests it starts: under ctest and faketime one sat there, and the limit
+      // taken as the lowest free number plus the count left one fewer than asked for.
+      const int lowest = fcntl(STDIN_FILENO, F_DUPFD, 0);
+      ASSERT_GE(lowest, 0);
+      close(lowest);
+      ASSERT_EQ(dup2(STDERR_FILENO, lowest + 1), lowest + 1);
       rlimit limit{};
       ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
       limit.rlim_cur = static_cast<rlim_t>(limitLeavingFree(c.free));
