@@ -147,6 +147,7 @@ std::vector<float> sample(const std::vector<float>& values, size_t count) {
     return values;
   }
   std::vector<float> picked;
+  picked.reserve(count);
   for (size_t i = 0; i < count; i++) {
     picked.push_back(values[i * (values.size() - 1) / (count - 1)]);
   }

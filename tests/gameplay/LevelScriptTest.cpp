@@ -131,6 +131,7 @@ TEST(LevelScripts, WordLevelsBuildTheirTables) {
 
     std::vector<Expected> welcome;
     const std::string word = "WELCOME";
+    welcome.reserve(word.size());
     for (size_t i = 0; i < word.size(); i++) {
       welcome.push_back({"Character", std::string(1, word[i]), 18 + 7 * static_cast<int>(i), 8});
     }
