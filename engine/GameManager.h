@@ -30,6 +30,8 @@ class GameManager : public Manager {
   void shutDown() override;
 
   // Runs frames of `frameTime` milliseconds until game over, then shuts everything down.
+  // Each frame waits out what is left of its time, and never more than one whole frame,
+  // whatever the wall clock says (it may be set back or forward while the game runs).
   void run(int frameTime);
   // One frame without pacing: input, the step event, the world's update, drawing, the swap.
   void runFrame();
