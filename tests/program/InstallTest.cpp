@@ -507,6 +507,112 @@ TEST(Install, APlayerWhoseHomeCannotBeWrittenStillPlaysInTheDataFolderWithoutALo
   }
 }
 
+// Environments that name no folder of the player's own to play in. Each used to leave
+// something behind: a relative HOME made ./.local/state/wordcatch in the folder the game was
+// started from; root with another user's HOME (sudo -E, su -m) left root's folders in that
+// home, locking the user out of their own ~/.local; a state folder that led into the install
+// had the game write log.txt and .local/ there, which then kept the package from being
+// removed; and a path longer than the system takes gave the player a stray message of rm's.
+// Now the launcher says in its own words why there is no folder, and writes nothing anywhere.
+TEST(Install, AStateFolderThatIsNotThePlayersOwnIsRefusedInWordsAndNothingIsWritten) {
+  Installed installed;
+  ASSERT_FALSE(installed.root.empty());
+  ASSERT_EQ(installed.run.status, 0) << installed.run.out << installed.run.err;
+  const Layout& at = installed.layout;
+  const std::vector<std::string> asInstalled = tree(installed.prefix);
+  const std::string start = installed.root + "/start";
+  ASSERT_TRUE(makeFolderFor(start, nullptr));
+  const std::string theirs = installed.root + "/their home";
+  const passwd* other = otherUser();
+  ASSERT_TRUE(makeFolderFor(theirs, other));
+  std::string deep = installed.root;
+  while (deep.size() < 4200) {
+    deep += "/" + std::string(200, 'd');
+  }
+  const std::string refused = "wordcatch: there is no folder to play in: ";
+  const std::string inInstall = " is in the game's install, where nothing is written\n";
+
+  struct Case {
+    const char* name;
+    std::vector<std::string> environment;
+    std::string said;
+    bool onlyForRoot;  // another user's home is only another's when root plays with it
+  };
+  const std::string data = at.data;
+  const std::string dataParent = data.substr(0, data.rfind('/'));
+  const Case cases[] = {
+      {"HOME=.",
+       {"XDG_STATE_HOME", "HOME=."},
+       refused + "HOME is not an absolute path (.), and XDG_STATE_HOME is not set to one\n",
+       false},
+      {"HOME=game",
+       {"XDG_STATE_HOME", "HOME=game"},
+       refused + "HOME is not an absolute path (game), and XDG_STATE_HOME is not set to one\n",
+       false},
+      {"XDG_STATE_HOME at the data folder's parent",
+       {"XDG_STATE_HOME=" + dataParent},
+       refused + "the folder " + data + inInstall,
+       false},
+      {"HOME in the data folder",
+       {"XDG_STATE_HOME", "HOME=" + data},
+       refused + "the folder " + data + "/.local/state/wordcatch" + inInstall,
+       false},
+      {"XDG_STATE_HOME in the installed sprites",
+       {"XDG_STATE_HOME=" + at.sprites},
+       refused + "the folder " + at.sprites + "/wordcatch" + inInstall,
+       false},
+      {"another user's HOME",
+       {"XDG_STATE_HOME", "HOME=" + theirs},
+       refused + theirs + " belongs to another user\n",
+       true},
+      {"a state folder in another user's home",
+       {"XDG_STATE_HOME=" + theirs + "/.local/state"},
+       refused + theirs + " belongs to another user\n",
+       true},
+      {"a path longer than the system takes",
+       {"XDG_STATE_HOME=" + deep},
+       refused + "the path of the folder is too long (" +
+           std::to_string(deep.size() + std::string("/wordcatch").size()) +
+           " characters; the system takes " + std::to_string(pathconf("/", _PC_PATH_MAX)) +
+           " at most, with the names in it)\n",
+       false},
+  };
+  for (const Case& c : cases) {
+    if (c.onlyForRoot && other == nullptr) {
+      continue;
+    }
+    SCOPED_TRACE(c.name);
+    const RunOutcome run = runWithoutTerminal({at.launcher}, start, c.environment);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, c.said);
+    EXPECT_TRUE(entries(start).empty()) << entries(start).front();
+    EXPECT_TRUE(entries(theirs).empty());
+    EXPECT_EQ(tree(installed.prefix), asInstalled);
+  }
+  // Not even the way to the long path was made.
+  struct stat made {};
+  EXPECT_NE(lstat((installed.root + "/" + std::string(200, 'd')).c_str(), &made), 0);
+}
+
+// With the installed pictures gone, the game said there was no sprites/ folder in the state
+// folder and advised bash scripts/play from the top of the repository, which an installed game
+// has not got.
+TEST(Install, AnInstallWhosePicturesAreMissingSaysSoForThatInstall) {
+  Installed installed;
+  ASSERT_FALSE(installed.root.empty());
+  ASSERT_EQ(installed.run.status, 0) << installed.run.out << installed.run.err;
+  const Layout& at = installed.layout;
+  ASSERT_EQ(rename(at.sprites.c_str(), (at.data + "/gone").c_str()), 0);
+  const std::string state = installed.root + "/state";
+  const RunOutcome run =
+      runWithoutTerminal({at.launcher}, installed.root, {"XDG_STATE_HOME=" + state});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "wordcatch: the game's pictures are missing: there is no folder " +
+                         at.sprites + ".\nInstall the game again to put them back.\n");
+  EXPECT_EQ(run.err.find("scripts/play"), std::string::npos);
+  EXPECT_EQ(entries(state).size(), 0u);
+}
+
 TEST(Install, ThePackageAndItsMetadataCarryTheProgramsVersion) {
   const std::string version = WORDCATCH_VERSION;
   const std::string changelog = readFile(sourceDir() + "/debian/changelog");
