@@ -59,18 +59,13 @@ int GameStart::eventHandler(Event* event) {
   if (handler->getLevel() != START_LEVEL || event->getType() != KEYBOARD_EVENT) {
     return 0;
   }
-  int key = static_cast<EventKeyboard*>(event)->getKey();
-  // With Caps Lock on, the start screen's letters still work.
-  if (key == 'I' || key == 'P' || key == 'Q') {
-    key += 'a' - 'A';
-  }
+  // Only the lower-case letters act: I, P and Q do nothing.
+  const int key = static_cast<EventKeyboard*>(event)->getKey();
   if (key >= '1' && key <= '5') {
     const int checkpoint = key - '0';
     if (handler->getCheckpoint() >= checkpoint) {
-      // As after p, the way back from the game finds the title, not the instructions.
-      if (instructionsShown) {
-        showInstructions(false);
-      }
+      // Unlike p, a resume leaves the picture as it is: the instructions, if they show, are
+      // still there when the game comes back.
       handler->nextLevel(RESUME_LEVELS[checkpoint - 1]);
     }
   } else if (key == 'i') {
