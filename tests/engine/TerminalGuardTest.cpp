@@ -153,3 +153,55 @@ TEST(TerminalGuard, AContinueBringsBackTheGamesModesItsScreenAndTheWholePicture)
     EXPECT_EQ(terminal.row(4).substr(9, 7), " hello ");
   });
 }
+
+// A slip in the hold's bookkeeping went unseen: releasing must bring back the very mask that
+// was there before the first hold, at whatever depth the holds nest, not merely unblock the
+// table's signals (a signal the caller had blocked itself stays blocked) nor keep them held.
+TEST(TerminalGuard, HoldingAndReleasingAtAnyDepthLeavesTheMaskExactlyAsItWas) {
+  runIsolated([] {
+    TerminalGuard::catchSignals();
+    // Blocked by the caller before any hold: one of the table's signals and one outside it.
+    sigset_t callers;
+    sigemptyset(&callers);
+    sigaddset(&callers, SIGUSR2);
+    sigaddset(&callers, SIGCHLD);
+    ASSERT_EQ(sigprocmask(SIG_BLOCK, &callers, nullptr), 0);
+    sigset_t before;
+    ASSERT_EQ(sigprocmask(SIG_SETMASK, nullptr, &before), 0);
+    const auto current = [] {
+      sigset_t now;
+      sigprocmask(SIG_SETMASK, nullptr, &now);
+      return now;
+    };
+    const auto same = [](const sigset_t& a, const sigset_t& b) {
+      for (int signal = 1; signal < NSIG; signal++) {
+        if (sigismember(&a, signal) != sigismember(&b, signal)) {
+          return false;
+        }
+      }
+      return true;
+    };
+    for (int depth = 1; depth <= 4; depth++) {
+      SCOPED_TRACE(depth);
+      for (int i = 0; i < depth; i++) {
+        TerminalGuard::holdSignals();
+        const sigset_t held = current();
+        EXPECT_EQ(sigismember(&held, SIGINT), 1);
+        EXPECT_EQ(sigismember(&held, SIGWINCH), 1);
+        EXPECT_EQ(sigismember(&held, SIGCHLD), 1);
+      }
+      for (int i = depth; i > 1; i--) {
+        TerminalGuard::releaseSignals();
+        // Still inside an outer hold: nothing is let through yet.
+        const sigset_t held = current();
+        EXPECT_EQ(sigismember(&held, SIGINT), 1);
+        EXPECT_EQ(sigismember(&held, SIGCONT), 1);
+      }
+      TerminalGuard::releaseSignals();
+      EXPECT_TRUE(same(current(), before));
+      // One release too many changes nothing.
+      TerminalGuard::releaseSignals();
+      EXPECT_TRUE(same(current(), before));
+    }
+  });
+}
