@@ -613,6 +613,111 @@ TEST(Install, AnInstallWhosePicturesAreMissingSaysSoForThatInstall) {
   EXPECT_EQ(entries(state).size(), 0u);
 }
 
+// The words each ctest call of the build's tests takes from the recipe of a debian/rules target:
+// what follows each ARGS+= on its lines.
+std::vector<std::string> ctestWordsOfRule(const std::string& rules, const std::string& target) {
+  std::vector<std::string> words;
+  const size_t start = rules.find("\n" + target + ":");
+  if (start == std::string::npos) {
+    return words;
+  }
+  // The recipe: the lines that start with a tab, up to the first that does not.
+  size_t line = rules.find('\n', start + 1) + 1;
+  while (line < rules.size() && rules[line] == '\t') {
+    const size_t end = rules.find('\n', line);
+    const std::string text = rules.substr(line, end - line);
+    for (size_t at = text.find("ARGS+="); at != std::string::npos;
+         at = text.find("ARGS+=", at + 1)) {
+      const size_t from = at + 6;
+      words.push_back(text.substr(from, text.find_first_of(" \t\\", from) - from));
+    }
+    line = end == std::string::npos ? rules.size() : end + 1;
+  }
+  return words;
+}
+
+// The names of the build's tests that ctest picks with these words, sorted.
+std::vector<std::string> testsPicked(const std::vector<std::string>& words) {
+  std::vector<std::string> argv = {"ctest", "--test-dir", WORDCATCH_BUILD_DIR, "-N"};
+  argv.insert(argv.end(), words.begin(), words.end());
+  const RunOutcome run = runWithoutTerminal(argv, WORDCATCH_BUILD_DIR);
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> names;
+  for (size_t start = 0; start < run.out.size();) {
+    const size_t end = run.out.find('\n', start);
+    const std::string line = run.out.substr(start, end - start);
+    const size_t mark = line.find(": ");
+    if (line.find("Test") != std::string::npos && line.find('#') != std::string::npos &&
+        mark != std::string::npos) {
+      names.push_back(line.substr(mark + 2));
+    }
+    start = end == std::string::npos ? run.out.size() : end + 1;
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The Debian build runs the quick tests, which need no terminal, and no other: what
+// debian/rules hands ctest picks exactly the tests labelled unit.
+TEST(Install, TheDebianBuildRunsExactlyTheQuickTests) {
+  const std::string rules = readFile(sourceDir() + "/debian/rules");
+  const std::vector<std::string> words = ctestWordsOfRule(rules, "override_dh_auto_test");
+  ASSERT_FALSE(words.empty()) << "debian/rules hands ctest nothing: every test would run";
+  const std::vector<std::string> quick = testsPicked({"--label-regex", "^unit$"});
+  ASSERT_GT(quick.size(), 100u);
+  EXPECT_EQ(testsPicked(words), quick);
+  const std::vector<std::string> terminal = testsPicked({"--label-regex", "^terminal$"});
+  ASSERT_FALSE(terminal.empty());
+  for (const std::string& name : terminal) {
+    EXPECT_EQ(std::find(quick.begin(), quick.end(), name), quick.end()) << name;
+  }
+}
+
+// The package's check that plays the installed game, debian/tests/plays, started tmux with
+// the player's SHELL: for a player whose login shell refuses to run anything (nobody's), or
+// who has none, the pane's command never ran. It works whatever SHELL the player has. Here it
+// plays this build's install; a stand-in for dpkg-query gives the version it asks for.
+TEST(Install, ThePackagesPlayerCheckWorksWhateverShellThePlayerHas) {
+  Installed installed;
+  ASSERT_FALSE(installed.root.empty());
+  ASSERT_EQ(installed.run.status, 0) << installed.run.out << installed.run.err;
+  const Layout& at = installed.layout;
+  const std::string tools = installed.root + "/tools";
+  ASSERT_EQ(mkdir(tools.c_str(), 0755), 0);
+  writeFile(tools + "/dpkg-query", std::string("#!/bin/sh\necho '") + WORDCATCH_VERSION + "'\n");
+  ASSERT_EQ(chmod((tools + "/dpkg-query").c_str(), 0755), 0);
+  const std::string check = installed.root + "/plays";
+  writeFile(check, readFile(sourceDir() + "/debian/tests/plays"));
+  ASSERT_EQ(chmod(check.c_str(), 0644), 0);
+  const std::string path = "PATH=" + tools + ":" + at.bin + ":/usr/bin:/bin";
+
+  struct Case {
+    const char* name;
+    std::string shell;  // empty: no SHELL at all
+    const passwd* user;
+  };
+  std::vector<Case> cases = {
+      {"no SHELL", "", nullptr},
+      {"a SHELL that refuses to run anything", "/usr/sbin/nologin", nullptr},
+      {"a SHELL that fails", "/bin/false", nullptr},
+  };
+  if (const passwd* other = otherUser()) {
+    cases.push_back({"nobody, with no SHELL", "", other});
+    cases.push_back({"nobody, with a SHELL that refuses", "/usr/sbin/nologin", other});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> argv = asUser(c.user);
+    argv.insert(argv.end(), {"sh", "-c", "exec sh -s -- \"$1\" <\"$0\"", check,
+                             c.user != nullptr ? "--no-home" : ""});
+    std::vector<std::string> environment = {path, "TMPDIR=/tmp", "AUTOPKGTEST_TMP"};
+    environment.push_back(c.shell.empty() ? "SHELL" : "SHELL=" + c.shell);
+    const RunOutcome run = runWithoutTerminal(argv, installed.root, environment);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("ok: q quits with status 0"), std::string::npos) << run.out << run.err;
+  }
+}
+
 TEST(Install, ThePackageAndItsMetadataCarryTheProgramsVersion) {
   const std::string version = WORDCATCH_VERSION;
   const std::string changelog = readFile(sourceDir() + "/debian/changelog");
