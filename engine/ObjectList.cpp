@@ -114,6 +114,10 @@ void ObjectList::clear() {
   count = 0;
 }
 
+bool ObjectList::contains(const Object* object) const {
+  return std::find(items, items + count, object) != items + count;
+}
+
 int ObjectList::getCount() const {
   return count;
 }
