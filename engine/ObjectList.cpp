@@ -115,7 +115,12 @@ void ObjectList::clear() {
 }
 
 bool ObjectList::contains(const Object* object) const {
-  return std::find(items, items + count, object) != items + count;
+  for (int i = 0; i < count; i++) {
+    if (items[i] == object) {
+      return true;
+    }
+  }
+  return false;
 }
 
 int ObjectList::getCount() const {
