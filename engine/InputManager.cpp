@@ -24,7 +24,8 @@ InputManager::InputManager()
       hungUp(false),
       keptKey(-1),
       clicks(false),
-      changesSeen(0) {}
+      changesSeen(0),
+      sequence(NO_SEQUENCE) {}
 
 InputManager& InputManager::getInstance() {
   static InputManager inputManager;
@@ -52,6 +53,7 @@ int InputManager::startUp() {
   queued = 0;
   moreWaiting = true;  // whatever curses read while starting
   hungUp = false;
+  sequence = NO_SEQUENCE;
   changesSeen = TerminalGuard::changes();
   if (clicks) {
     mousemask(ALL_MOUSE_EVENTS, nullptr);
@@ -143,11 +145,46 @@ void InputManager::readAll() {
       if (getmouse(&mouse) == OK && (mouse.bstate & BUTTON1_CLICKED) != 0) {
         keep(Input{KEY_MOUSE, mouse.x, mouse.y});
       }
-    } else {
+    } else if (!inUnknownSequence(key)) {
       keep(Input{key, 0, 0});
     }
   }
   moreWaiting = true;
+}
+
+bool InputManager::inUnknownSequence(int key) {
+  const int escape = 27;
+  if (sequence == AFTER_O) {
+    sequence = NO_SEQUENCE;
+    return true;
+  }
+  if (sequence == IN_BRACKET) {
+    // Parameters and intermediates go on; a final byte ends the sequence. A key curses did
+    // know ends it too, and counts.
+    if (key >= 0x20 && key <= 0x3f) {
+      return true;
+    }
+    sequence = NO_SEQUENCE;
+    return key >= 0x40 && key <= 0x7e;
+  }
+  if (key != escape) {
+    return false;
+  }
+  // Curses hands back an Esc it could not match with what followed it, and then what followed,
+  // at once: a lone Esc has nothing after it yet.
+  const int next = wgetch(stdscr);
+  if (next == 'O') {
+    sequence = AFTER_O;
+    return true;
+  }
+  if (next == '[') {
+    sequence = IN_BRACKET;
+    return true;
+  }
+  if (next != ERR) {
+    ungetch(next);
+  }
+  return false;
 }
 
 void InputManager::keep(const Input& input) {

@@ -41,7 +41,9 @@ class InputManager : public Manager {
 
   // Reads every pending input into the queue and delivers the oldest one at once: a key as
   // an EventKeyboard, a button-1 click as an EventMouse. A full queue drops its oldest input
-  // that is not the kept key; other mouse reports are dropped as read. A change of the
+  // that is not the kept key; other mouse reports are dropped as read, and so is every control
+  // sequence that curses did not know as a key (such as the keypad's ESC O q under a terminal
+  // description that names no such key), whole, never as the letters in it. A change of the
   // terminal's size, or a continue after a stop, is handed to the graphics manager first. A
   // terminal that has gone away (end of input, an error, a hang-up) ends the game as a
   // hang-up signal does.
@@ -60,6 +62,10 @@ class InputManager : public Manager {
   void readAll();
   // Queues one input, making room as the queue's rule says.
   void keep(const Input& input);
+  // Whether the key read is part of a control sequence curses did not know, which is then
+  // dropped: Esc followed by O and one more key, or by [ and a sequence's parameters up to
+  // its final byte. An Esc followed by anything else, or by nothing, is a key of its own.
+  bool inUnknownSequence(int key);
   // The terminal is gone: logs it once and raises the hang-up signal.
   void hangUp();
 
@@ -70,6 +76,9 @@ class InputManager : public Manager {
   int keptKey;                // never dropped for other input; -1 for none
   bool clicks;                // mouse reports wanted
   unsigned long changesSeen;  // the terminal guard's count of changes last acted on
+  // Where the reading is in a control sequence that curses did not know, which may come in
+  // over more than one frame.
+  enum { NO_SEQUENCE, AFTER_O, IN_BRACKET } sequence;
 };
 
 #endif  // ENGINE_INPUTMANAGER_H
