@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 #include "engine/LogManager.h"
 #include "engine/TerminalGuard.h"
@@ -30,6 +32,41 @@ bool windowSize(int* width, int* height) {
   *width = size.ws_col;
   *height = size.ws_row;
   return true;
+}
+
+// Whether the terminal type has a compiled description where curses looks for one: a type
+// curses refuses may still be described, as a generic one is.
+bool isDescribed(const std::string& type) {
+  std::vector<std::string> folders;
+  if (const char* own = std::getenv("TERMINFO")) {
+    folders.emplace_back(own);
+  }
+  if (const char* home = std::getenv("HOME")) {
+    folders.push_back(std::string(home) + "/.terminfo");
+  }
+  const std::string system = "/etc/terminfo:/lib/terminfo:/usr/share/terminfo";
+  const char* listed = std::getenv("TERMINFO_DIRS");
+  std::string list = listed != nullptr ? listed : system;
+  for (size_t start = 0; start <= list.size();) {
+    const size_t end = std::min(list.find(':', start), list.size());
+    const std::string folder = list.substr(start, end - start);
+    if (folder.empty()) {
+      list.replace(start, 0, system);
+      continue;
+    }
+    folders.push_back(folder);
+    start = end + 1;
+  }
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(type[0]));
+  for (const std::string& folder : folders) {
+    for (const std::string& letter : {std::string(1, type[0]), std::string(hex)}) {
+      if (access((folder + "/" + letter + "/" + type).c_str(), R_OK) == 0) {
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 // What shows on a blank besides its background: every colour pair but the terminal's own
@@ -157,7 +194,17 @@ int GraphicsManager::checkTerminal(std::string* problem, int* columnCount, int* 
   }
   int error = 0;
   if (setupterm(type, STDOUT_FILENO, &error) != OK) {
-    *problem = std::string("unknown terminal type '") + type + "' (TERM): no description of it";
+    // Curses refuses a hardcopy terminal and a generic type whose description it has: neither
+    // can place the cursor.
+    if (error == 1) {
+      *problem = std::string("TERM is '") + type +
+                 "', a hardcopy terminal: the game needs one that can place the cursor";
+    } else if (error == 0 && std::strchr(type, '/') == nullptr && isDescribed(type)) {
+      *problem = std::string("TERM is '") + type +
+                 "', a generic terminal type: the game needs one that can place the cursor";
+    } else {
+      *problem = std::string("unknown terminal type '") + type + "' (TERM): no description of it";
+    }
     return -1;
   }
   const bool canPlace = isCapability(tigetstr(const_cast<char*>("cup")));

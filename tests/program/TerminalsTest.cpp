@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "tests/support/LogLines.h"
 #include "tests/support/PlayFolder.h"
 #include "tests/support/ShellSession.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/Tmux.h"
 
 // The terminals the game meets: ones it cannot use, a size that changes, one that goes away.
@@ -51,7 +53,25 @@ TEST(Terminals, WrongTerminalsGetAClearWordAndAFailingStatus) {
     int rows;
     std::string message;
   };
+  // Descriptions of a hardcopy terminal and of a generic type, which exist and which curses
+  // refuses: the game said there was no description of them.
+  const TempFolder described("wordcatch-terminfo");
+  ASSERT_FALSE(described.path().empty());
+  writeFile(described.path() + "/types.ti",
+            "wordcatch-paper|a hardcopy terminal,\n\tcols#80, hc,\n"
+            "wordcatch-generic|a generic terminal type,\n\tcols#80, gn,\n");
+  ASSERT_EQ(
+      system(("tic -o " + quoted(described.path()) + " " + quoted(described.path() + "/types.ti"))
+                 .c_str()),
+      0);
+  const std::string terminfo = "env TERMINFO=" + quoted(described.path());
   const Case cases[] = {
+      {terminfo + " TERM=wordcatch-paper ", "", 80, 24,
+       "TERM is 'wordcatch-paper', a hardcopy terminal: the game needs one that can place the "
+       "cursor"},
+      {terminfo + " TERM=wordcatch-generic ", "", 80, 24,
+       "TERM is 'wordcatch-generic', a generic terminal type: the game needs one that can place "
+       "the cursor"},
       {"", "", 60, 20, "needs a terminal of at least 80x24; this one is 60x20."},
       {"", "", 79, 24, "this one is 79x24."},
       {"env TERM=dumb ", "", 80, 24, "TERM is dumb"},
