@@ -143,7 +143,10 @@ void trimDescription() {
 // The attributes each colour number is drawn with; returns whether the terminal lacks colours.
 // After newterm: the colours and attributes are the screen's terminal's.
 bool choosePalette(unsigned int* attributes) {
-  if (has_colors()) {
+  // NO_COLOR set to anything but nothing asks for no colours, whatever the terminal has.
+  const char* noColor = std::getenv("NO_COLOR");
+  const bool coloursWanted = noColor == nullptr || *noColor == '\0';
+  if (coloursWanted && has_colors()) {
     start_color();
     use_default_colors();
     for (short pair = COLOR_BLACK_ON_BLACK; pair <= COLOR_WHITE_ON_BLACK; pair++) {

@@ -34,8 +34,8 @@ enum Justification {
 // cells (a ScreenBuffer); swapBuffers hands curses' one full-screen window only the spans that
 // differ from the picture on show, and skips the terminal update altogether when nothing does,
 // so that curses sends the terminal only the cells that changed. All drawing takes world
-// positions. On a terminal without colours each colour is drawn with its own mix of bold,
-// reverse video and underline instead.
+// positions. On a terminal without colours, or with NO_COLOR set to anything but nothing, each
+// colour is drawn with its own mix of bold, reverse video and underline instead.
 class GraphicsManager : public Manager {
  public:
   static GraphicsManager& getInstance();
