@@ -9,6 +9,7 @@
 #include "engine/Sprite.h"
 #include "engine/WorldManager.h"
 #include "gameplay/LevelHandler.h"
+#include "gameplay/LevelTable.h"
 #include "tests/support/Files.h"
 #include "tests/support/InProcessGame.h"
 #include "tests/support/Probe.h"
