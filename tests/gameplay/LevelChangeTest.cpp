@@ -166,3 +166,17 @@ TEST(LevelChange, SecondScreenInALevelLeadsNowhere) {
     EXPECT_EQ(log.find("Level 4\n"), std::string::npos);
   });
 }
+
+// A screen still playing when the world shuts down leads nowhere: no level is built while the
+// game ends, whether or not the loop was told the game is over.
+TEST(LevelChange, ShutDownStartsNoLevel) {
+  runScenario([](Terminal&) {
+    startGame(2);
+    loadGameSprites();
+    playLevel3();
+    new LevelChange(4);
+    runFrames(3);
+    GameManager::getInstance().shutDown();
+    EXPECT_EQ(readFile("log.txt").find("Level 4\n"), std::string::npos);
+  });
+}
