@@ -78,6 +78,18 @@ void safeBoxes() {
   }
 }
 
+// The hero among the safe boxes, drifting hostile letters, random letters, then the word's
+// letters and its displays.
+void boxedWordLevel(const Level& level, int previous, int drifting, int scattered) {
+  const LevelBuilder build(level, previous);
+  new Hero;
+  safeBoxes();
+  driftingLetters(drifting);
+  randomLetters(scattered);
+  letters(level.word);
+  words(level.word);
+}
+
 }  // namespace
 
 void startLevel_2(const Level& level, int previous) {
@@ -192,23 +204,11 @@ void startLevel_7(const Level& level, int previous) {
 }
 
 void startLevel_8(const Level& level, int previous) {
-  const LevelBuilder build(level, previous);
-  new Hero;
-  safeBoxes();
-  driftingLetters(10);
-  randomLetters(20);
-  letters(level.word);
-  words(level.word);
+  boxedWordLevel(level, previous, 10, 20);
 }
 
 void startLevel_9(const Level& level, int previous) {
-  const LevelBuilder build(level, previous);
-  new Hero;
-  safeBoxes();
-  driftingLetters(8);
-  randomLetters(100);
-  letters(level.word);
-  words(level.word);
+  boxedWordLevel(level, previous, 8, 100);
 }
 
 void startLevel_10(const Level& level, int previous) {
