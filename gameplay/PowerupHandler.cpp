@@ -7,7 +7,6 @@
 #include "engine/EventOut.h"
 #include "engine/EventStep.h"
 #include "engine/GameManager.h"
-#include "engine/Utility.h"
 #include "engine/WorldManager.h"
 #include "gameplay/ObjectTypes.h"
 #include "gameplay/PowerupShield.h"
