@@ -207,7 +207,7 @@ TEST(WorldManager, CleanedUpComesBetweenTheDeletionsAndTheLevelChange) {
         return;
       }
       heard = true;
-      EXPECT_FALSE(listed(world().getAllObjects(), doomed));
+      EXPECT_FALSE(world().getAllObjects().contains(doomed));
       EXPECT_EQ(world().getLevel(), 1);
       EXPECT_EQ(world().setLevel(2), 0);
     };
