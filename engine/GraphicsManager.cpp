@@ -61,7 +61,12 @@ bool isDescribed(const std::string& type) {
   std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(type[0]));
   for (const std::string& folder : folders) {
     for (const std::string& letter : {std::string(1, type[0]), std::string(hex)}) {
-      if (access((folder + "/" + letter + "/" + type).c_str(), R_OK) == 0) {
+      std::string path = folder;
+      path += "/";
+      path += letter;
+      path += "/";
+      path += type;
+      if (access(path.c_str(), R_OK) == 0) {
         return true;
       }
     }

@@ -124,7 +124,7 @@ TEST(StartUpFiles, ALogThatIsNotAPlainFileIsLeftAloneAndTheGamePlaysWithoutIt) {
 // without one and leaves it alone.
 TEST(StartUpFiles, TwoGamesInOneFolderAtOnceLeaveTheFirstOnesLogWhole) {
   const TempFolder made("wordcatch-two");
-  const std::string folder = made.path();
+  const std::string& folder = made.path();
   ASSERT_FALSE(folder.empty());
   ASSERT_TRUE(linkSprites(folder));
   const std::string game = quoted(WORDCATCH_BINARY) + "; echo \"game ended: $?\"; exec sleep 60";
