@@ -72,11 +72,6 @@ std::string intToString(int n) {
   return std::to_string(n);
 }
 
-bool isCapability(const char* answer) {
-  // tigetstr's (char*)-1: not the name of a string capability.
-  return answer != nullptr && answer != reinterpret_cast<const char*>(-1);
-}
-
 int velocityStep(float velocity, float& countdown) {
   if (velocity == 0) {
     return 0;

@@ -35,9 +35,5 @@ Position worldToView(Position p);
 Position viewToWorld(Position p);
 // The decimal text of n.
 std::string intToString(int n);
-// Whether curses' answer for a string capability (tigetstr) is one the terminal has: false for
-// null (the description lacks it or cancels it) and for the answer to a name that is not one
-// of a string capability.
-bool isCapability(const char* answer);
 
 #endif  // ENGINE_UTILITY_H
