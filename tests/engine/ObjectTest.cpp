@@ -227,7 +227,7 @@ TEST(Object, SpriteSetsACentredBox) {
 }
 
 TEST(Object, AnimationShowsEachFrameForSlowdownDraws) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame();
     Object* object = new Object;
     object->setSprite(spriteOf(1, 1, 4));
@@ -251,7 +251,7 @@ TEST(Object, AnimationShowsEachFrameForSlowdownDraws) {
 }
 
 TEST(Object, BaseHandlerStepsRightAndLogs) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame();
     Object* object = new Object;
     object->setPosition(Position(3, 4));

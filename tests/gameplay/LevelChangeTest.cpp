@@ -50,7 +50,7 @@ TEST(LevelChange, PicturePicksItselfByDestination) {
     const char* sprite;
   };
   const Case cases[] = {{12, "youwin"}, {1, "gameover"}, {7, "goodjob"}, {3, "goodjob"}};
-  runScenario([&](Terminal&) {
+  runInMemory([&](MemoryConsole&) {
     startGame();
     loadGameSprites();
     for (const Case& c : cases) {
@@ -103,7 +103,7 @@ TEST(LevelChange, ClearsTheLevelTenStepsBeforeItsEndThenHandsOver) {
 }
 
 TEST(LevelChange, GameOverRestartsAndAWinReturnsToTheStart) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame(2);
     loadGameSprites();
     playLevel3();
@@ -131,7 +131,7 @@ TEST(LevelChange, WithoutAUsablePictureItStillClearsAndHandsOver) {
   const Case cases[] = {{0, "LevelChange::LevelChange(): Warning! Sprite 'levelchange' not found"},
                         {1, "LevelChange::LevelChange(): New levelchange!\n"}};
   for (const Case& c : cases) {
-    runScenario([&](Terminal&) {
+    runInMemory([&](MemoryConsole&) {
       startGame(2);
       ResourceManager::getInstance().unloadSprite("gameover");
       if (c.frames > 0) {
@@ -149,7 +149,7 @@ TEST(LevelChange, WithoutAUsablePictureItStillClearsAndHandsOver) {
 }
 
 TEST(LevelChange, SecondScreenInALevelLeadsNowhere) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame(2);
     loadGameSprites();
     playLevel3();

@@ -125,7 +125,7 @@ void checkScript(int level, const std::function<void(int)>& script,
 }  // namespace
 
 TEST(LevelScripts, WordLevelsBuildTheirTables) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame(8);
     loadGameSprites();
 
@@ -195,7 +195,7 @@ TEST(LevelScripts, WordLevelsBuildTheirTables) {
 }
 
 TEST(LevelScripts, BossLevelsAndTheStarField) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame(8);
     loadGameSprites();
     checkScript(6, startLevel_6, {{"Hero"}, {"PowerupHandler"}, {"BossSkull"}});
@@ -204,7 +204,7 @@ TEST(LevelScripts, BossLevelsAndTheStarField) {
 }
 
 TEST(LevelScripts, HostileStandingLettersAreNeverA) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame(21);
     loadGameSprites();
     SceneGraph* graph = WorldManager::getInstance().getSceneGraph();
