@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -80,22 +81,33 @@ std::string includedFile(const std::string& top, const std::string& includerFold
   return "";
 }
 
+// Calls `visit` with the path from `top` of every C++ file in `folder` (a path from `top`; empty
+// for the top alone, without its folders) and, but for the top, its subfolders.
+void forEachSource(const std::string& top, const std::string& folder,
+                   const std::function<void(const std::string&)>& visit) {
+  for (const std::string& entry : entries(pathIn(top, folder))) {
+    const std::string path = folder.empty() ? entry : pathIn(folder, entry);
+    if (isFolder(pathIn(top, path))) {
+      if (!folder.empty()) {
+        forEachSource(top, path, visit);
+      }
+      continue;
+    }
+    const size_t dot = entry.rfind('.');
+    const std::string extension = dot == std::string::npos ? "" : entry.substr(dot);
+    if (extension == ".h" || extension == ".cpp") {
+      visit(path);
+    }
+  }
+}
+
 // Every include of the C++ files in `folder` (a path from `top`) and its subfolders that names a
 // file of the tree outside the allowed folders.
 void check(const std::string& top, const std::string& folder,
            const std::vector<std::string>& allowed, Findings* findings) {
   static const std::regex INCLUDE(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
-  for (const std::string& entry : entries(pathIn(top, folder))) {
-    const std::string path = pathIn(folder, entry);
-    if (isFolder(pathIn(top, path))) {
-      check(top, path, allowed, findings);
-      continue;
-    }
-    const size_t dot = entry.rfind('.');
-    const std::string extension = dot == std::string::npos ? "" : entry.substr(dot);
-    if (extension != ".h" && extension != ".cpp") {
-      continue;
-    }
+  forEachSource(top, folder, [&](const std::string& path) {
+    const std::string includerFolder = path.substr(0, path.rfind('/'));
     std::ifstream source(pathIn(top, path));
     std::string line;
     for (int number = 1; std::getline(source, line); number++) {
@@ -103,7 +115,7 @@ void check(const std::string& top, const std::string& folder,
       if (!std::regex_search(line, include, INCLUDE)) {
         continue;
       }
-      const std::string found = includedFile(top, folder, include[2], include[1] == "\"");
+      const std::string found = includedFile(top, includerFolder, include[2], include[1] == "\"");
       if (found.empty()) {
         continue;
       }
@@ -116,7 +128,7 @@ void check(const std::string& top, const std::string& folder,
         findings->wrong.push_back(wrongInclude(path, number, found));
       }
     }
-  }
+  });
 }
 
 // The files that may speak to curses and set the terminal's modes.
@@ -138,28 +150,15 @@ std::string code(const std::string& line) {
 }
 
 // Every include of a terminal header and every terminal call in the C++ files of `folder` (a
-// path from `top`) and its subfolders, outside the terminal's room: "engine/X.cpp:3 curses.h".
+// path from `top`; empty for the top's own files) outside the terminal's room, as
+// "engine/X.cpp:3 curses"; counts the files read.
 void checkTerminal(const std::string& top, const std::string& folder,
                    std::vector<std::string>* wrong, int* filesRead) {
-  for (const std::string& entry : entries(pathIn(top, folder))) {
-    const std::string path = folder.empty() ? entry : pathIn(folder, entry);
-    if (isFolder(pathIn(top, path))) {
-      if (!folder.empty()) {
-        checkTerminal(top, path, wrong, filesRead);
-      }
-      continue;
-    }
-    const size_t dot = entry.rfind('.');
-    const std::string extension = dot == std::string::npos ? "" : entry.substr(dot);
-    if (extension != ".h" && extension != ".cpp") {
-      continue;
-    }
-    bool inRoom = false;
+  forEachSource(top, folder, [&](const std::string& path) {
     for (const char* roomFile : TERMINAL_ROOM) {
-      inRoom = inRoom || path == roomFile;
-    }
-    if (inRoom) {
-      continue;
+      if (path == roomFile) {
+        return;
+      }
     }
     (*filesRead)++;
     std::ifstream source(pathIn(top, path));
@@ -172,7 +171,7 @@ void checkTerminal(const std::string& top, const std::string& folder,
         wrong->push_back(path + ":" + std::to_string(number) + " " + found[1].str());
       }
     }
-  }
+  });
 }
 
 std::string joined(const std::vector<std::string>& lines) {
