@@ -5,7 +5,7 @@
 #include "engine/Console.h"
 #include "engine/CursesConsole.h"
 #include "engine/LogManager.h"
-#include "engine/Utility.h"
+#include "engine/WorldManager.h"
 
 int GraphicsManager::checkTerminal(std::string* problem, int* columns, int* rows) {
   return CursesConsole::check(problem, columns, rows);
