@@ -170,7 +170,7 @@ TEST(LevelChange, SecondScreenInALevelLeadsNowhere) {
 // A screen still playing when the world shuts down leads nowhere: no level is built while the
 // game ends, whether or not the loop was told the game is over.
 TEST(LevelChange, ShutDownStartsNoLevel) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame(2);
     loadGameSprites();
     playLevel3();
