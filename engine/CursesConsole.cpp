@@ -508,9 +508,9 @@ ConsoleInput CursesConsole::read() {
   const int key = wgetch(stdscr);
   if (key == ERR) {
     input.kind = errno == EIO ? ConsoleInput::GONE : ConsoleInput::NOTHING;
-  } else if (key == KEY_RESIZE) {
+  } else if (key == KEY_RESIZE || inUnknownSequence(key)) {
     // Not a key the player pressed: curses' word about the size it was told of in fit, which
-    // the loop has acted on already.
+    // the loop has acted on already, or part of a sequence curses did not know.
     input.kind = ConsoleInput::OTHER;
   } else if (key == KEY_MOUSE) {
     MEVENT mouse{};
@@ -518,8 +518,6 @@ ConsoleInput CursesConsole::read() {
     input.kind = click ? ConsoleInput::CLICK : ConsoleInput::OTHER;
     input.x = mouse.x;
     input.y = mouse.y;
-  } else if (inUnknownSequence(key)) {
-    input.kind = ConsoleInput::OTHER;
   } else {
     input.kind = ConsoleInput::KEY;
     input.key = key;
