@@ -1,12 +1,12 @@
 #include "engine/LogManager.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdarg>
-
-#include "engine/Utility.h"
+#include <ctime>
 
 namespace {
 
@@ -21,7 +21,7 @@ int openLogFile() {
   }
   struct stat file {};
   if (fstat(fd, &file) != 0 || !S_ISREG(file.st_mode) || file.st_nlink != 1 ||
-      ftruncate(fd, 0) != 0) {
+      flock(fd, LOCK_EX | LOCK_NB) != 0 || ftruncate(fd, 0) != 0) {
     close(fd);
     return -1;
   }
@@ -128,4 +128,14 @@ int LogManager::writeLog(const char* format, ...) {
     std::fflush(logStream);
   }
   return written;
+}
+
+char* getTimeString() {
+  static char time_str[32];
+  const time_t now = time(nullptr);
+  tm local{};
+  localtime_r(&now, &local);
+  std::snprintf(time_str, sizeof time_str, "%02d:%02d:%02d", local.tm_hour, local.tm_min,
+                local.tm_sec);
+  return time_str;
 }

@@ -1,23 +1,13 @@
 #include "engine/WorldManager.h"
 
+#include "engine/EventCleanedUp.h"
 #include "engine/EventCollision.h"
 #include "engine/EventOut.h"
-#include "engine/GraphicsManager.h"
 #include "engine/LogManager.h"
 #include "engine/Object.h"
-#include "engine/Utility.h"
 #include "engine/ViewObject.h"
 
 namespace {
-
-bool contains(const ObjectList& list, const Object* object) {
-  for (ObjectListIterator walk = list.createIterator(); !walk.isDone(); walk.next()) {
-    if (walk.currentObject() == object) {
-      return true;
-    }
-  }
-  return false;
-}
 
 // The coordinate of the view's corner that centres it on `centre`, kept within the boundary.
 int centredCorner(int centre, int viewExtent, int boundaryExtent) {
@@ -97,6 +87,11 @@ void WorldManager::update() {
     delete walk.currentObject();
   }
 
+  // The moment to change level: the finished level's objects are gone, and a level asked for
+  // now is entered below, before this frame is drawn.
+  EventCleanedUp cleanedUp;
+  onEvent(&cleanedUp);
+
   if (pendingLevel != 0) {
     sceneGraph.setLevel(pendingLevel);
     pendingLevel = 0;
@@ -117,17 +112,14 @@ void WorldManager::draw() {
 }
 
 int WorldManager::markForDelete(Object* object) {
-  if (contains(markedForDeletion, object)) {
+  if (markedForDeletion.contains(object)) {
     return 0;
   }
   return markedForDeletion.insert(object);
 }
 
 ObjectList WorldManager::isCollision(Object* object, Position where) const {
-  Box moved = object->getBox();
-  const Position corner = moved.getCorner();
-  moved.setCorner(Position(corner.getX() + where.getX(), corner.getY() + where.getY()));
-  return sceneGraph.solidObjectsMeeting(object, moved);
+  return sceneGraph.solidObjectsMeeting(object, getWorldBox(object->getBox(), where));
 }
 
 int WorldManager::moveObject(Object* object, Position where) {
@@ -151,12 +143,16 @@ int WorldManager::moveObject(Object* object, Position where) {
   const Position from = object->getPosition();
   object->setPosition(where);
 
-  GraphicsManager& graphics = GraphicsManager::getInstance();
-  const int columns = graphics.getHorizontal();
-  const int rows = graphics.getVertical();
-  const bool leaves = (from.getX() >= 0 && where.getX() < 0) ||
+  // The world's boundary is the screen the game started with, whatever size the terminal
+  // has since: an object leaves the screen past its first column or row, or past the one
+  // just beyond its last.
+  const int left = boundary.getCorner().getX();
+  const int top = boundary.getCorner().getY();
+  const int columns = left + boundary.getHorizontal() + 1;
+  const int rows = top + boundary.getVertical() + 1;
+  const bool leaves = (from.getX() >= left && where.getX() < left) ||
                       (from.getX() <= columns && where.getX() > columns) ||
-                      (from.getY() >= 0 && where.getY() < 0) ||
+                      (from.getY() >= top && where.getY() < top) ||
                       (from.getY() <= rows && where.getY() > rows);
   if (leaves) {
     EventOut out;
@@ -196,7 +192,7 @@ int WorldManager::setViewFollowing(Object* object) {
     viewFollowing = nullptr;
     return 0;
   }
-  if (!contains(getAllObjects(), object)) {
+  if (!getAllObjects().contains(object)) {
     return -1;
   }
   viewFollowing = object;
@@ -218,4 +214,14 @@ int WorldManager::setLevel(int level) {
   }
   pendingLevel = level;
   return 0;
+}
+
+Position worldToView(Position p) {
+  const Position corner = WorldManager::getInstance().getView().getCorner();
+  return Position(p.getX() - corner.getX(), p.getY() - corner.getY());
+}
+
+Position viewToWorld(Position p) {
+  const Position corner = WorldManager::getInstance().getView().getCorner();
+  return Position(p.getX() + corner.getX(), p.getY() + corner.getY());
 }

@@ -35,7 +35,8 @@ class WorldManager : public Manager {
   ObjectList getAllObjects() const;
 
   // Moves every object of the persistent and current slots by its velocity, then deletes the
-  // objects marked for deletion, then applies a requested level change.
+  // objects marked for deletion, then sends "__cleanedup__" (EventCleanedUp), then applies a
+  // requested level change.
   void update();
   // Draws the visible objects from altitude MAX_ALTITUDE down to 0, so altitude 0 is in front.
   void draw();
@@ -78,5 +79,10 @@ class WorldManager : public Manager {
   SceneGraph sceneGraph;
   int pendingLevel;
 };
+
+// World cell to screen cell, by the corner of the world manager's view.
+Position worldToView(Position p);
+// Screen cell to world cell, by the corner of the world manager's view.
+Position viewToWorld(Position p);
 
 #endif  // ENGINE_WORLDMANAGER_H

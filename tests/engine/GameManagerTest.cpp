@@ -68,6 +68,29 @@ int limitLeavingFree(int free) {
   }
 }
 
+// The wall clock as the clock-stepping test has it: the real one, less `clockSetBack`
+// milliseconds once the test has set it back.
+long clockSetBack = 0;
+
+int steppedClock(clockid_t clock, timespec* time) {
+  const int result = clock_gettime(clock, time);
+  const long seconds = clockSetBack / 1000;
+  const long nanoseconds = (clockSetBack % 1000) * 1000000;
+  time->tv_sec -= seconds;
+  time->tv_nsec -= nanoseconds;
+  if (time->tv_nsec < 0) {
+    time->tv_nsec += 1000000000;
+    time->tv_sec--;
+  }
+  return result;
+}
+
+std::vector<long> pausesAsked;
+
+void notePause(long milliseconds) {
+  pausesAsked.push_back(milliseconds);
+}
+
 }  // namespace
 
 TEST(GameManager, StartsAndStopsTheManagersInOrder) {
@@ -98,7 +121,7 @@ TEST(GameManager, StartsAndStopsTheManagersInOrder) {
 }
 
 TEST(GameManager, TheLoopRunsUntilGameOverThenShutsDown) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame();
     Probe* counter = new Probe("counter");
     counter->registerInterest("__step__");
@@ -137,7 +160,7 @@ TEST(GameManager, TheLoopRunsUntilGameOverThenShutsDown) {
 }
 
 TEST(GameManager, AnOverrunFrameIsFollowedAtOnceAndAShortOneSleepsOutItsRest) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame();
     Pacing watched;
     pacing = &watched;
@@ -167,8 +190,51 @@ TEST(GameManager, AnOverrunFrameIsFollowedAtOnceAndAShortOneSleepsOutItsRest) {
   });
 }
 
+// The wall clock set back an hour while a frame ran (a time server's step, date -s) used to
+// make the loop sleep out the hour: the game answered no key, q included, until then.
+TEST(GameManager, AClockSetBackOrForwardDuringAFrameNeverMakesTheLoopWaitLongerThanAFrame) {
+  struct Case {
+    const char* name;
+    long setBack;  // milliseconds; negative for a step forward
+  };
+  const Case cases[] = {
+      {"an hour back", 3600L * 1000},
+      {"a second back", 1000},
+      {"a day forward", -86400L * 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    runScenario([&c](Terminal&) {
+      startGame();
+      clockSetBack = 0;
+      pausesAsked.clear();
+      Clock::setReading(steppedClock);
+      Probe* stepper = new Probe("stepper");
+      stepper->registerInterest("__step__");
+      int frame = 0;
+      stepper->react = [&](Event*) {
+        frame++;
+        if (frame == 2) {
+          clockSetBack += c.setBack;
+        } else if (frame == 4) {
+          game().setGameOver();
+        }
+      };
+      game().setPause(notePause);
+      game().run(33);
+      Clock::setReading(nullptr);
+      EXPECT_EQ(frame, 4);
+      EXPECT_FALSE(pausesAsked.empty());
+      for (const long asked : pausesAsked) {
+        EXPECT_GT(asked, 0);
+        EXPECT_LE(asked, 33);
+      }
+    });
+  }
+}
+
 TEST(GameManager, ObjectMadeDuringTheStepGetsThatStep) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame();
     Probe* parent = new Probe("parent");
     parent->registerInterest("__step__");
@@ -188,7 +254,7 @@ TEST(GameManager, ObjectMadeDuringTheStepGetsThatStep) {
 }
 
 TEST(GameManager, FailingManagersSuppressTheirStartedLines) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     // A folder named log.txt cannot be opened as the log: the log fails, the rest start, and
     // only the lines that do not depend on the log would be written (to nowhere).
     ASSERT_EQ(mkdir("log.txt", 0755), 0);
@@ -255,7 +321,7 @@ TEST(GameManager, TheLogLeavesTheTerminalADescriptorAndAFailureIsNamed) {
 }
 
 TEST(GameManager, FramesAllocateNoMemoryForStepsMovesOrQueries) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame();
     // Objects that take steps, move, collide with each other and cross the screen's edges,
     // without sprites (drawing a sprite copies its frame; that is not at issue here).

@@ -13,9 +13,10 @@
 #include "engine/Sprite.h"
 #include "engine/WorldManager.h"
 #include "gameplay/BossPictures.h"
-#include "tests/support/Probe.h"
 #include "tests/support/Draws.h"
 #include "tests/support/InProcessGame.h"
+#include "tests/support/LogLines.h"
+#include "tests/support/Probe.h"
 #include "tests/support/Scenario.h"
 #include "tests/support/StandIns.h"
 #include "tests/support/WorldQueries.h"
@@ -106,7 +107,7 @@ TEST(Boss, OddsTakeOneDrawAndAnswerAsTheRulesSay) {
 // it explodes, is deleted at the end of the frame, and outlasts every object of the world with
 // the hero untouchable already. Letters after that change nothing.
 TEST(Boss, SharedPartDispatchesAndTakesHitPointsToTheBurst) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame(4);
     loadGameSprites();
     Probe* hero = heroAt(Position(10, 10));

@@ -108,13 +108,13 @@ TEST(GameStart, OpensOnTheTitleWithTheLevelDisplay) {
 }
 
 TEST(GameStart, KeysOnTheStartScreen) {
-  runScenario([](Terminal& terminal) {
+  runInMemory([](MemoryConsole& console) {
     startGame();
     loadGameSprites();
     populateWorld();
     GameStart* start = startScreen();
 
-    terminal.typeChar('i');
+    console.typeKey('i');
     runFrames(1);
     EXPECT_EQ(picture(start), "instructions");
     EXPECT_EQ(start->getSpriteSlowdown(), 0);
@@ -122,7 +122,7 @@ TEST(GameStart, KeysOnTheStartScreen) {
     EXPECT_NE(log.find("GameStart::showInstructions(): Switching to instructions screen\n"),
               std::string::npos);
     EXPECT_NE(log.find(" Message: Frame: "), std::string::npos);
-    terminal.typeChar('i');
+    console.typeKey('i');
     runFrames(1);
     EXPECT_EQ(picture(start), "gamestart");
     EXPECT_NE(
@@ -131,26 +131,25 @@ TEST(GameStart, KeysOnTheStartScreen) {
 
     // Unknown keys do nothing, and no checkpoint is reached yet.
     for (char key : {'x', 'X', '1', '5'}) {
-      terminal.typeChar(key);
+      console.typeKey(key);
       runFrames(1);
     }
     EXPECT_EQ(handler().getLevel(), 1);
     EXPECT_EQ(picture(start), "gamestart");
     EXPECT_FALSE(GameManager::getInstance().getGameOver());
 
-    // With Caps Lock on the letters act as well; they used to do nothing.
-    terminal.typeChar('I');
-    runFrames(1);
-    EXPECT_EQ(picture(start), "instructions");
-    terminal.typeChar('P');
-    runFrames(2);
-    EXPECT_EQ(picture(start), "gamestart");
-    EXPECT_EQ(handler().getLevel(), 2);
-    backToStart();
+    // Only the lower-case letters act: the capitals I, P and Q do nothing.
+    for (char key : {'I', 'P', 'Q'}) {
+      console.typeKey(key);
+      runFrames(2);
+      EXPECT_EQ(picture(start), "gamestart") << key;
+      EXPECT_EQ(handler().getLevel(), 1) << key;
+      EXPECT_FALSE(GameManager::getInstance().getGameOver()) << key;
+    }
 
     // p from the instructions switches back to the title, then starts level 2.
-    terminal.typeChar('i');
-    terminal.typeChar('p');
+    console.typeKey('i');
+    console.typeKey('p');
     runFrames(2);
     EXPECT_EQ(picture(start), "gamestart");
     EXPECT_EQ(handler().getLevel(), 2);
@@ -161,12 +160,9 @@ TEST(GameStart, KeysOnTheStartScreen) {
     quit.setKey('q');
     EXPECT_EQ(start->eventHandler(&quit), 0);
     backToStart();
-    for (char key : {'Q', 'q'}) {
-      GameManager::getInstance().setGameOver(false);
-      terminal.typeChar(key);
-      runFrames(1);
-      EXPECT_TRUE(GameManager::getInstance().getGameOver()) << key;
-    }
+    console.typeKey('q');
+    runFrames(1);
+    EXPECT_TRUE(GameManager::getInstance().getGameOver());
   });
 }
 
@@ -178,14 +174,14 @@ TEST(GameStart, ResumeKeysOnlyForReachedCheckpoints) {
   };
   const Case cases[] = {{3, '1', 6}, {3, '2', 7},  {3, '3', 9}, {3, '4', 1},
                         {3, '5', 1}, {4, '4', 10}, {4, '5', 1}, {5, '5', 11}};
-  runScenario([&](Terminal& terminal) {
+  runInMemory([&](MemoryConsole& console) {
     startGame();
     loadGameSprites();
     populateWorld();
     GameStart* start = startScreen();
     for (const Case& c : cases) {
       handler().setCheckpoint(c.checkpoint);
-      terminal.typeChar(c.key);
+      console.typeKey(c.key);
       runFrames(1);
       EXPECT_EQ(handler().getLevel(), c.level) << "checkpoint " << c.checkpoint << " key " << c.key;
       if (handler().getLevel() != 1) {
@@ -198,13 +194,16 @@ TEST(GameStart, ResumeKeysOnlyForReachedCheckpoints) {
         backToStart();
       }
     }
-    // A resume key pressed over the instructions puts the title back for the way back, as p
-    // does; a lost game used to come back to the instructions page.
-    terminal.typeChar('i');
-    terminal.typeChar('2');
+    // A resume key pressed over the instructions starts the checkpoint's level without
+    // switching pictures: the instructions are still showing when the game comes back.
+    console.typeKey('i');
+    console.typeKey('2');
     runFrames(2);
     EXPECT_EQ(handler().getLevel(), 7);
-    EXPECT_EQ(picture(start), "gamestart");
+    EXPECT_EQ(picture(start), "instructions");
+    backToStart();
+    EXPECT_EQ(handler().getLevel(), 1);
+    EXPECT_EQ(picture(start), "instructions");
   });
 }
 

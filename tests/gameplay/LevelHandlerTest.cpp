@@ -7,6 +7,7 @@
 #include "engine/GameManager.h"
 #include "engine/WorldManager.h"
 #include "tests/support/InProcessGame.h"
+#include "tests/support/LogLines.h"
 #include "tests/support/Scenario.h"
 #include "tests/support/WorldQueries.h"
 
@@ -49,7 +50,7 @@ TEST(LevelHandler, LevelsShowTheirNumberLessOneAndRaiseCheckpoints) {
       {9, 9, 8, 3},   {6, 6, 5, 3},                    // resuming lower keeps the higher checkpoint
       {10, 10, 9, 4}, {11, 11, 10, 5}, {12, 1, 0, 5},  // won: back to the start screen
   };
-  runScenario([&](Terminal&) {
+  runInMemory([&](MemoryConsole&) {
     startGame(5);
     loadGameSprites();
     for (const Case& c : cases) {
@@ -73,7 +74,7 @@ TEST(LevelHandler, LevelsShowTheirNumberLessOneAndRaiseCheckpoints) {
 }
 
 TEST(LevelHandler, RestartReturnsToTheStartScreenKeepingTheCheckpoint) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame();
     loadGameSprites();
     handler().setCheckpoint(3);
