@@ -2,6 +2,7 @@
 // with their goals. Google Benchmark flags (such as --benchmark_min_time) are passed on.
 
 #include <benchmark/benchmark.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -328,6 +329,92 @@ void programRows() {
   pacedAgainstBareRows();
 }
 
+// "12.3 s" or "340 ms"; a time not reached is said so.
+std::string duration(double ms, double limitMs) {
+  if (ms < 0 || ms >= 1e8) {
+    return format("not within %.0f s", limitMs / 1000);
+  }
+  return ms >= 10000 ? format("%.1f s", ms / 1000) : format("%.0f ms", ms);
+}
+
+// The game behind a relay that delivers its output at a line's rate, with the pty's speed left
+// at its default or set to the line's; and on a fast line.
+void slowLineRows() {
+  const std::string folder = binaryDir() + "/slowline";
+  mkdir(folder.c_str(), 0755);
+  const struct {
+    int level;
+    bool last;
+    const char* name;
+  } levels[] = {{0, false, "start screen, then p"},
+                {2, false, "level 2 (the first)"},
+                {6, false, "level 6 (skull)"},
+                {11, true, "level 11, last phase"}};
+  const struct {
+    double rate;
+    bool ptySpeed;
+    const char* name;
+  } lines[] = {{960, false, "9600 relay"},
+               {960, true, "9600 relay+pty"},
+               {240, false, "2400 relay"},
+               {240, true, "2400 relay+pty"},
+               {0, false, "fast line"}};
+  for (const auto& line : lines) {
+    for (const auto& level : levels) {
+      std::string file = std::string(line.name) + "-" + std::to_string(level.level) +
+                         (level.last ? "last" : "") + ".txt";
+      std::replace(file.begin(), file.end(), ' ', '-');
+      std::replace(file.begin(), file.end(), '+', '-');
+      std::fprintf(stderr, "  %s, %s\n", line.name, level.name);
+      const Figures f =
+          slowLine({level.level, level.last, line.rate, line.ptySpeed, folder + "/" + file});
+      const std::string figure = std::string("Slow line, ") + line.name + ", " + level.name;
+      const bool at9600 = line.rate == 960;
+      const bool at2400 = line.rate == 240;
+      const bool fast = line.rate == 0;
+      if (!has(f, "written")) {
+        failed(figure, "");
+        continue;
+      }
+      const std::string queue = format(", queue max %.0f B after 5 s, %.0f B at the end",
+                                       get(f, "queue_max_after_5s"), get(f, "queue_end"));
+      if (level.level == 0) {
+        const double ms = get(f, "p_to_level_ms");
+        add(figure, at2400 ? "p to level drawn <= 3 s" : "",
+            "p to level drawn " + duration(ms, 30000) + ", title shown " +
+                duration(get(f, "title_shown_ms"), 15000) + queue,
+            at2400, ms >= 0 && ms <= 3000);
+        continue;
+      }
+      const double median = get(f, "key_median_ms");
+      const double p95 = get(f, "key_p95_ms");
+      const double catchUp = get(f, "catch_up_ms");
+      const double perSecond = get(f, "bytes_per_second");
+      std::string goal;
+      bool met = true;
+      bool checked = true;
+      if (at9600) {
+        goal = "median <= 300 ms, p95 <= 1 s, queue <= 4 KB, catch-up <= 1.5 s";
+        met = median >= 0 && median <= 300 && p95 >= 0 && p95 <= 1000 &&
+              get(f, "queue_max_after_5s") <= 4096 && catchUp >= 0 && catchUp <= 1500;
+      } else if (at2400 && level.level == 2) {
+        goal = "median <= 500 ms";
+        met = median >= 0 && median <= 500;
+      } else if (fast) {
+        goal = level.level == 2 ? "median <= 60 ms, <= 280 B/s" : "median <= 60 ms";
+        met = median >= 0 && median <= 60 && (level.level != 2 || perSecond <= 280);
+      } else {
+        checked = false;
+      }
+      add(figure, goal,
+          "key median " + duration(median, 10000) + ", p95 " + duration(p95, 10000) +
+              format(" (%.0f of 80 never shown)", get(f, "keys_unseen")) + ", catch-up " +
+              duration(catchUp, 10000) + format(", %.0f B/s written", perSecond) + queue,
+          checked, met);
+    }
+  }
+}
+
 void printTable() {
   size_t widths[4] = {6, 4, 8, 6};
   for (const Row& row : rows) {
@@ -383,6 +470,10 @@ int main(int argc, char** argv) {
   if (wanted(argc, argv, "program")) {
     std::fprintf(stderr, "start-up and the paced loop...\n");
     programRows();
+  }
+  if (wanted(argc, argv, "slowline")) {
+    std::fprintf(stderr, "behind a slow line...\n");
+    slowLineRows();
   }
   printTable();
   return 0;

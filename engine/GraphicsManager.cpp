@@ -1,14 +1,18 @@
 #include "engine/GraphicsManager.h"
 
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
 
+#include "engine/InputManager.h"
 #include "engine/LogManager.h"
 #include "engine/TerminalGuard.h"
 #include "engine/Utility.h"
@@ -137,6 +141,63 @@ bool choosePalette(unsigned int* attributes) {
   return true;
 }
 
+// Milliseconds on the steady clock, for pacing frames.
+long steadyMillis() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// The device status report: the request, and the answer that all is well. A terminal sends
+// the answer once it has dealt with everything sent before the request.
+const char STATUS_REQUEST[] = "\033[5n";
+const char STATUS_ANSWER[] = "\033[0n";
+// Besides the cells of a span, curses sends a cursor move and maybe a colour change: about
+// this many bytes. The pacing needs only a rough count.
+const long SPAN_OVERHEAD_BYTES = 8;
+// How long a frame that sent a request waits for its answer before the game goes on.
+const int ANSWER_WAIT_MS = 4;
+
+// A terminal whose description asks where the cursor is with the device status report (the
+// cursor position request) answers that report's status request too.
+bool answersStatus() {
+  const char* request = tigetstr(const_cast<char*>("u7"));
+  return isCapability(request) && std::strcmp(request, "\033[6n") == 0;
+}
+
+// Curses decodes the terminal's answer as a key code of its own, as it does a cursor key, so
+// that it is never taken apart into keys nor made of the player's keys: the first code past
+// curses' own that nothing is bound to. Returns -1 where the answer cannot be told apart.
+int defineAnswerKey() {
+  const int known = key_defined(STATUS_ANSWER);
+  if (known != 0) {
+    return known > 0 ? known : -1;
+  }
+  // Curses keeps key codes in 16 bits.
+  for (int code = KEY_MAX + 1; code < 0x7fff; code++) {
+    char* bound = keybound(code, 0);
+    if (bound != nullptr) {
+      std::free(bound);
+      continue;
+    }
+    return define_key(STATUS_ANSWER, code) == OK ? code : -1;
+  }
+  return -1;
+}
+
+// What the terminal's driver says the line carries, in bytes a second (ten bits a byte); 0 for
+// the speed a pseudo-terminal reports or faster, which says nothing of the way to the screen.
+long driverBytesPerSecond() {
+  const int baud = baudrate();
+  return baud > 0 && baud < 38400 ? baud / 10 : 0;
+}
+
+// Bytes still in the driver's output queue, -1 when it cannot tell.
+long driverQueued() {
+  int queued = 0;
+  return ioctl(STDOUT_FILENO, TIOCOUTQ, &queued) == 0 ? queued : -1;
+}
+
 }  // namespace
 
 // `columnCount`, not `columns`: term.h defines `columns` and `lines` as macros.
@@ -208,6 +269,11 @@ int GraphicsManager::startUp() {
   trimDescription();
   monochrome = choosePalette(colorAttributes);
   clearScreen();
+  answerKey = answersStatus() ? defineAnswerKey() : -1;
+  if (answerKey >= 0) {
+    pacer.restart(steadyMillis(), driverBytesPerSecond());
+    requestStatus();
+  }
   return Manager::startUp();
 }
 
@@ -227,6 +293,25 @@ void GraphicsManager::clearScreen() {
 
 void GraphicsManager::shutDown() {
   LogManager::getInstance().writeLog("GraphicsManager::shutDown: Shutting down GraphicsManager\n");
+  // Answers still on their way would reach the shell as typed text: a terminal that answers
+  // is given a moment to send them, and they are read here. Keys read meanwhile are dropped,
+  // as the game's own are at its end.
+  const long giveUp = steadyMillis() + 300;
+  while (answerKey >= 0 && pacer.isAnswering() && pacer.waitingAnswers() > 0 &&
+         steadyMillis() < giveUp) {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (poll(&input, 1, 20) < 0 && errno != EINTR) {
+      break;
+    }
+    nodelay(stdscr, TRUE);
+    for (int key = wgetch(stdscr); key != ERR; key = wgetch(stdscr)) {
+      if (key == answerKey) {
+        pacer.answered(steadyMillis());
+      }
+    }
+  }
+  answerKey = -1;
+  TerminalGuard::oweAnswers(0);
   endwin();
   TerminalGuard::handBack();
   Manager::shutDown();
@@ -294,6 +379,18 @@ void GraphicsManager::swapBuffers() {
     const int first = (width - length) / 2;
     backBuffer.put(first, rows - 1, notice.data(), length, noticeAttributes);
   }
+  const long now = answerKey >= 0 ? steadyMillis() : 0;
+  if (answerKey >= 0) {
+    const bool answering = pacer.isAnswering();
+    const bool due = pacer.frameDue(now, pacer.wantsDriverQueue() ? driverQueued() : -1);
+    if (answering != pacer.isAnswering()) {
+      oweAnswers();
+    }
+    if (!due) {
+      backBuffer.discardFrame();
+      return;
+    }
+  }
   const bool whole = repaintWanted;
   if (repaintWanted) {
     repaintWanted = false;
@@ -302,11 +399,56 @@ void GraphicsManager::swapBuffers() {
   if (!backBuffer.endFrame(whole)) {
     return;
   }
+  long bytes = 0;
   for (const ScreenBuffer::Span& span : backBuffer.spans()) {
     mvwaddchnstr(buffer, span.row, span.column, span.cells, span.length);
+    bytes += span.length + SPAN_OVERHEAD_BYTES;
   }
   wnoutrefresh(buffer);
   doupdate();
+  if (answerKey >= 0 && pacer.frameSent(now, bytes)) {
+    requestStatus();
+    // A terminal close by answers within a few milliseconds: the answer is read at once
+    // rather than a frame later.
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (poll(&input, 1, ANSWER_WAIT_MS) > 0) {
+      InputManager::getInstance().readWaiting();
+    }
+  }
+}
+
+void GraphicsManager::requestStatus() {
+  // Curses has written out everything before: the request goes behind it.
+  size_t done = 0;
+  while (done < sizeof STATUS_REQUEST - 1) {
+    const ssize_t wrote =
+        write(STDOUT_FILENO, STATUS_REQUEST + done, sizeof STATUS_REQUEST - 1 - done);
+    if (wrote < 0 && errno == EINTR) {
+      continue;
+    }
+    if (wrote <= 0) {
+      return;
+    }
+    done += static_cast<size_t>(wrote);
+  }
+  pacer.requestSent(steadyMillis());
+  oweAnswers();
+}
+
+void GraphicsManager::oweAnswers() {
+  // A terminal that has not answered yet may never answer: no way out waits for it.
+  TerminalGuard::oweAnswers(pacer.isAnswering() ? pacer.waitingAnswers() : 0);
+}
+
+int GraphicsManager::getAnswerKey() const {
+  return answerKey;
+}
+
+void GraphicsManager::answered() {
+  if (answerKey >= 0) {
+    pacer.answered(steadyMillis());
+    oweAnswers();
+  }
 }
 
 void GraphicsManager::resized() {
@@ -334,6 +476,11 @@ void GraphicsManager::resized() {
              std::to_string(screenRows) + " ";
   }
   repaintWanted = true;
+  // Answers to the requests sent before a stop may have gone to the shell.
+  if (answerKey >= 0) {
+    pacer.resume();
+    requestStatus();
+  }
 }
 
 int GraphicsManager::getHorizontal() const {

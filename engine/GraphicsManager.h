@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Frame.h"
+#include "engine/LinePacer.h"
 #include "engine/Manager.h"
 #include "engine/Position.h"
 #include "engine/ScreenBuffer.h"
@@ -33,9 +34,11 @@ enum Justification {
 // Owns the terminal screen. Everything is drawn, in bold, into a back buffer of the screen's
 // cells (a ScreenBuffer); swapBuffers hands curses' one full-screen window only the spans that
 // differ from the picture on show, and skips the terminal update altogether when nothing does,
-// so that curses sends the terminal only the cells that changed. All drawing takes world
-// positions. On a terminal without colours each colour is drawn with its own mix of bold,
-// reverse video and underline instead.
+// so that curses sends the terminal only the cells that changed. A frame the line to the
+// terminal cannot carry yet is not sent at all (see LinePacer): the game goes on, and the next
+// frame that goes out shows the newest picture. All drawing takes world positions. On a terminal
+// without colours each colour is drawn with its own mix of bold, reverse video and underline
+// instead.
 class GraphicsManager : public Manager {
  public:
   static GraphicsManager& getInstance();
@@ -67,7 +70,8 @@ class GraphicsManager : public Manager {
   // the frame. Returns 0, or -1 (nothing drawn) for an empty frame.
   int drawFrame(Position pos, const Frame& frame, bool centered, int color);
   // Shows everything drawn since the previous swap, then clears the back buffer for the next
-  // frame. A frame that drew exactly the picture on show costs no terminal update at all.
+  // frame. A frame that drew exactly the picture on show costs no terminal update at all, and
+  // one that the line cannot carry yet is held back: the next one sent shows every change since.
   // After a resize or a resume the whole picture is sent again. While the terminal is smaller
   // than the screen the game started with, the bottom row shows a notice of the size needed.
   void swapBuffers();
@@ -75,6 +79,12 @@ class GraphicsManager : public Manager {
   // window's size again, the drawing window keeps the size the game started with as far as
   // the terminal allows, and the next swap sends the whole picture.
   void resized();
+
+  // The key code curses reads for the terminal's answer to a status request; never a key the
+  // player pressed. -1 before start-up or where the game sends no requests.
+  int getAnswerKey() const;
+  // The terminal answered a status request: the line has carried everything sent before it.
+  void answered();
 
   // Columns and rows of the screen the game started with; 0 before start-up. A later resize
   // of the terminal does not change them: the world keeps its size.
@@ -88,6 +98,10 @@ class GraphicsManager : public Manager {
 
   // The curses attributes a colour number is drawn with.
   unsigned int attributesOf(int color) const;
+  // Sends the terminal a status request behind everything curses has sent.
+  void requestStatus();
+  // Tells the terminal guard how many answers the terminal owes.
+  void oweAnswers();
   // The cleared cell, the notice's look and an empty back buffer and window, for a screen of
   // the window's size.
   void clearScreen();
@@ -102,6 +116,9 @@ class GraphicsManager : public Manager {
   bool monochrome = false;
   // The next swap sends the whole picture.
   bool repaintWanted = false;
+  // Which frames go out, where the terminal answers status requests (answerKey is not -1).
+  LinePacer pacer;
+  int answerKey = -1;
   // What the bottom row says while the terminal is too small; empty otherwise.
   std::string notice;
   unsigned int noticeAttributes = 0;

@@ -124,6 +124,12 @@ void InputManager::getInput() {
   onEvent(&keyboard);
 }
 
+void InputManager::readWaiting() {
+  if (isStarted() && !hungUp) {
+    readAll();
+  }
+}
+
 void InputManager::readAll() {
   moreWaiting = false;
   for (int count = 0; count < MAX_INPUTS_READ; count++) {
@@ -135,7 +141,10 @@ void InputManager::readAll() {
       }
       return;
     }
-    if (key == KEY_RESIZE) {
+    if (key == GraphicsManager::getInstance().getAnswerKey()) {
+      // The terminal's answer to a status request, not a key.
+      GraphicsManager::getInstance().answered();
+    } else if (key == KEY_RESIZE) {
       // Not a key the player pressed: curses found the terminal's size changed.
       GraphicsManager::getInstance().resized();
     } else if (key == KEY_MOUSE) {

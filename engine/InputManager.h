@@ -46,6 +46,10 @@ class InputManager : public Manager {
   // terminal that has gone away (end of input, an error, a hang-up) ends the game as a
   // hang-up signal does.
   void getInput();
+  // Reads what the terminal holds into the queue now, delivering nothing: the graphics manager
+  // takes the terminal's answer to a status request as soon as it comes, so that a stop that
+  // the game cannot catch seldom leaves one for the shell. Does nothing before start-up.
+  void readWaiting();
 
  private:
   InputManager();

@@ -91,6 +91,10 @@ unsigned int ScreenBuffer::firstCharacterAttributes(bool whole) const {
   return cleared & layout.attributes;
 }
 
+void ScreenBuffer::discardFrame() {
+  std::fill(drawn.begin(), drawn.end(), cleared);
+}
+
 bool ScreenBuffer::endFrame(bool whole) {
   changed.clear();
   if (!whole && drawn == shown) {

@@ -53,6 +53,10 @@ class ScreenBuffer {
   // what the window needs: every visible cell when `whole`. Either way the next frame starts
   // with every cell cleared.
   bool endFrame(bool whole);
+  // Throws the frame away unsent: the picture on show stays what it was, so the next frame that
+  // ends is compared with it and its spans carry every change since, and the next frame starts
+  // with every cell cleared.
+  void discardFrame();
   // The spans of the last endFrame that returned true, top row first.
   const std::vector<Span>& spans() const { return changed; }
 

@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -70,6 +72,9 @@ volatile sig_atomic_t onScreen = 0;  // the game's screen is up: the sequences a
 volatile sig_atomic_t firstEnding = 0;
 std::atomic<unsigned long> changeCount(0);
 static_assert(std::atomic<unsigned long>::is_always_lock_free,
+              "a signal handler may only touch a lock-free atomic");
+std::atomic<int> owedAnswers(0);
+static_assert(std::atomic<int>::is_always_lock_free,
               "a signal handler may only touch a lock-free atomic");
 
 // The actions that were there before the table's, indexed by signal number; a crash hands on
@@ -139,6 +144,60 @@ void writeAll(const char* bytes, size_t length) {
   }
 }
 
+// The answer to a status request, as the terminal sends it.
+const int ANSWER_LENGTH = 4;
+
+// Async-signal-safe: ioctl, clock_gettime, poll and read only. Takes the answers the terminal
+// owes the game out of its input, so that the shell does not read them as typed text. When
+// the game is over (`patient`), it reads until they have come (each ends in 'n') or a quarter of
+// a second has passed, dropping whatever else was typed. Otherwise the game may come back and
+// read its keys: only input that is nothing but the answers is taken.
+void readOwedAnswers(bool patient) {
+  int owed = owedAnswers.exchange(0);
+  if (owed <= 0) {
+    return;
+  }
+  if (!patient) {
+    int waiting = 0;
+    char answers[ANSWER_LENGTH * 8];
+    if (ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting == owed * ANSWER_LENGTH &&
+        waiting <= static_cast<int>(sizeof answers)) {
+      const ssize_t got = read(STDIN_FILENO, answers, static_cast<size_t>(waiting));
+      static_cast<void>(got);
+    }
+    return;
+  }
+  timespec start{};
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  while (owed > 0) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const long waited =
+        (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+    if (waited >= 250) {
+      return;
+    }
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    const int ready = poll(&input, 1, static_cast<int>(250 - waited));
+    if (ready < 0 && errno == EINTR) {
+      continue;
+    }
+    if (ready <= 0 || (input.revents & POLLIN) == 0) {
+      return;
+    }
+    char bytes[256];
+    const ssize_t got = read(STDIN_FILENO, bytes, sizeof bytes);
+    if (got <= 0) {
+      return;
+    }
+    for (ssize_t i = 0; i < got; i++) {
+      if (bytes[i] == 'n') {
+        owed--;
+      }
+    }
+  }
+}
+
 // Async-signal-safe: tcsetattr and writeAll only.
 void comeBack() {
   if (onScreen != 0) {
@@ -171,12 +230,15 @@ void onEnd(int signal) {
     return;
   }
   // Asked twice: the loop is not getting there, so leave at once with the terminal restored.
+  readOwedAnswers(true);
   TerminalGuard::restoreTerminal();
   endByDefault(signal);
 }
 
-// Async-signal-safe: the restore, sigaction and raise only. Runs on the crash stack.
+// Async-signal-safe: reading owed answers, the restore, sigaction and raise only. Runs on the
+// crash stack.
 void onCrash(int signal) {
+  readOwedAnswers(true);
   TerminalGuard::restoreTerminal();
   // What was there before takes over, as soon as this handler returns: a signal sent is still
   // pending, and a fault happens again.
@@ -184,9 +246,11 @@ void onCrash(int signal) {
   raise(signal);
 }
 
-// Async-signal-safe: the restore, sigaction, sigprocmask, sigpending and raise only.
+// Async-signal-safe: reading owed answers, the restore, sigaction, sigprocmask, sigpending and
+// raise only.
 void onSuspend(int) {
   const int savedErrno = errno;
+  readOwedAnswers(false);
   TerminalGuard::restoreTerminal();
   // Stop for real, with the default action, until something continues the game.
   struct sigaction stop {};
@@ -393,6 +457,10 @@ void TerminalGuard::handBack() {
   terminal.leaveLength = 0;
   terminal.enterLength = 0;
   releaseSignals();
+}
+
+void TerminalGuard::oweAnswers(int count) {
+  owedAnswers.store(count);
 }
 
 void TerminalGuard::restoreTerminal() {

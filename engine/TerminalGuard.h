@@ -46,6 +46,11 @@ class TerminalGuard {
   static void keepGameModes();
   // Curses has given the terminal back: from now on no treatment touches it.
   static void handBack();
+  // The terminal owes the game this many answers to status requests. The ways out take them
+  // from the input so that they do not reach the shell as typed text: a crash or an ending at
+  // once waits a quarter of a second at most for them, dropping whatever else was typed; a stop
+  // takes them only when the input holds nothing else. Async-signal-safe.
+  static void oweAnswers(int count);
   // Leaves the game's screen and puts the first modes back; does nothing before takeOver or
   // after handBack. Async-signal-safe; gives up after a wait when the terminal takes no output.
   static void restoreTerminal();
