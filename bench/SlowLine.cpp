@@ -340,9 +340,7 @@ Figures slowLine(const SlowLineRun& run) {
               if (keysSent == 0) {
                 writtenAtKeys = written;
               }
-              vterm_keyboard_key(emulator.vt,
-                                 rightward(keysSent) ? VTERM_KEY_RIGHT : VTERM_KEY_LEFT,
-                                 VTERM_MOD_NONE);
+              vterm_keyboard_key(emulator.vt, keyOf(keysSent), VTERM_MOD_NONE);
               sentAt.push_back(t);
               shownAt.push_back(-1);
               if (keysSent + 1 == KEY_COUNT) {

@@ -29,9 +29,9 @@ class LinePacer {
  public:
   // The bytes sent since the last request after which the next request follows a frame, on a
   // line whose speed is not known: a request costs 4 bytes, well under 2 % of this.
-  static const long STRIDE = 256;
+  static constexpr long STRIDE = 256;
   // Requests waiting for their answers at most; no more are sent while this many wait.
-  static const int MOST_WAITING = 4;
+  static constexpr int MOST_WAITING = 4;
 
   LinePacer();
 
