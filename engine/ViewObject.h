@@ -55,4 +55,7 @@ class ViewObject : public Object {
   int color;
 };
 
+// The decimal text of n, as a display shows its value.
+std::string intToString(int n);
+
 #endif  // ENGINE_VIEWOBJECT_H
