@@ -337,6 +337,32 @@ std::string duration(double ms, double limitMs) {
   return ms >= 10000 ? format("%.1f s", ms / 1000) : format("%.0f ms", ms);
 }
 
+// On a fast line, the frames with pacing are the frames without: the four fixed-seed levels.
+void fastLineFrameRows() {
+  const struct {
+    int level;
+    bool last;
+    const char* name;
+  } levels[] = {{2, false, "level 2 (the first)"},
+                {6, false, "level 6 (skull)"},
+                {11, false, "level 11"},
+                {11, true, "level 11, last phase"}};
+  for (const auto& level : levels) {
+    const Figures f = fastLineFrames(level.level, level.last);
+    const std::string figure = std::string("Fast line, frames as without answers, ") + level.name;
+    if (!has(f, "same_bytes")) {
+      failed(figure, "identical");
+      continue;
+    }
+    const bool same = get(f, "same_bytes") == 1 && get(f, "same_screens") == 1;
+    add(figure, "identical bytes and screens",
+        std::string(get(f, "same_bytes") == 1 ? "same bytes" : "other bytes") +
+            (get(f, "same_screens") == 1 ? ", same screens" : ", other screens") +
+            format(", %.0f requests in 300 frames", get(f, "requests")),
+        true, same);
+  }
+}
+
 // The game behind a relay that delivers its output at a line's rate, with the pty's speed left
 // at its default or set to the line's; and on a fast line.
 void slowLineRows() {
@@ -470,6 +496,10 @@ int main(int argc, char** argv) {
   if (wanted(argc, argv, "program")) {
     std::fprintf(stderr, "start-up and the paced loop...\n");
     programRows();
+  }
+  if (wanted(argc, argv, "fastframes")) {
+    std::fprintf(stderr, "frames on a fast line...\n");
+    fastLineFrameRows();
   }
   if (wanted(argc, argv, "slowline")) {
     std::fprintf(stderr, "behind a slow line...\n");

@@ -56,5 +56,11 @@ struct SlowLineRun {
   std::string seriesFile;
 };
 Figures slowLine(const SlowLineRun& run);
+// The fixed-seed level through libvterm in process, 300 frames with the hero walking, once
+// with a terminal that answers every status request before the next frame and once with one
+// that answers none (every frame sent): same_bytes and same_screens are 1 when the two runs'
+// output (requests left out) and screens after every frame are identical; requests counts
+// those sent to the answering terminal.
+Figures fastLineFrames(int level, bool lastPhase);
 
 #endif  // BENCH_MEASURES_H

@@ -25,6 +25,11 @@
 #include <vterm.h>
 
 #include "bench/Measures.h"
+#include "bench/Play.h"
+#include "engine/EventKeyboard.h"
+#include "engine/GameManager.h"
+#include "engine/InputManager.h"
+#include "tests/support/Terminal.h"
 
 namespace {
 
@@ -418,4 +423,66 @@ Figures slowLine(const SlowLineRun& run) {
         }
       },
       300);
+}
+
+Figures fastLineFrames(int level, bool lastPhase) {
+  // Each run in a process of its own; the two are compared frame by frame.
+  auto play = [=](bool answering) {
+    return inChild([=](Figures& figures) {
+      Terminal terminal;
+      terminal.keepAnswers(answering);
+      terminal.attach();
+      playLevel(level, lastPhase);
+      GameManager& game = GameManager::getInstance();
+      unsigned long bytesDigest = 1469598103934665603UL;
+      unsigned long screenDigest = 1469598103934665603UL;
+      long requests = 0;
+      const std::string request = "\033[5n";
+      for (int frame = 0; frame < 300; frame++) {
+        if (frame % 4 == 0) {
+          EventKeyboard key;
+          key.setKey(frame % 72 < 36 ? KEY_CODE_RIGHT : KEY_CODE_LEFT);
+          InputManager::getInstance().onEvent(&key);
+        }
+        game.runFrame();
+        std::string bytes = terminal.sync();
+        for (size_t at = bytes.find(request); at != std::string::npos; at = bytes.find(request)) {
+          bytes.erase(at, request.size());
+          requests++;
+        }
+        for (const char byte : bytes) {
+          bytesDigest = (bytesDigest ^ static_cast<unsigned char>(byte)) * 1099511628211UL;
+        }
+        for (const Terminal::Cell& cell : terminal.cells()) {
+          const unsigned long value = static_cast<unsigned long>(cell.ch) * 131 +
+                                      static_cast<unsigned long>(cell.color + 1) * 7 +
+                                      (cell.bold ? 1 : 0);
+          screenDigest = (screenDigest ^ value) * 1099511628211UL;
+        }
+        // The terminal answers at once: before the game's next frame reads its keys.
+        if (answering) {
+          terminal.sendAnswers();
+        }
+      }
+      // Digests as two halves, each exact in a double.
+      figures["bytes_high"] = static_cast<double>(bytesDigest >> 32);
+      figures["bytes_low"] = static_cast<double>(bytesDigest & 0xffffffffUL);
+      figures["screen_high"] = static_cast<double>(screenDigest >> 32);
+      figures["screen_low"] = static_cast<double>(screenDigest & 0xffffffffUL);
+      figures["requests"] = static_cast<double>(requests);
+    });
+  };
+  const Figures answered = play(true);
+  const Figures silent = play(false);
+  Figures figures;
+  if (answered.empty() || silent.empty()) {
+    return figures;
+  }
+  auto same = [&](const char* high, const char* low) {
+    return answered.at(high) == silent.at(high) && answered.at(low) == silent.at(low);
+  };
+  figures["same_bytes"] = same("bytes_high", "bytes_low") ? 1 : 0;
+  figures["same_screens"] = same("screen_high", "screen_low") ? 1 : 0;
+  figures["requests"] = answered.at("requests");
+  return figures;
 }
