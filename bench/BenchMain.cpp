@@ -391,9 +391,9 @@ void slowLineRows() {
                          (level.last ? "last" : "") + ".txt";
       std::replace(file.begin(), file.end(), ' ', '-');
       std::replace(file.begin(), file.end(), '+', '-');
+      file.insert(0, folder + "/");
       std::fprintf(stderr, "  %s, %s\n", line.name, level.name);
-      const Figures f =
-          slowLine({level.level, level.last, line.rate, line.ptySpeed, folder + "/" + file});
+      const Figures f = slowLine({level.level, level.last, line.rate, line.ptySpeed, file});
       const std::string figure = std::string("Slow line, ") + line.name + ", " + level.name;
       const bool at9600 = line.rate == 960;
       const bool at2400 = line.rate == 240;

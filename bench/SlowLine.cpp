@@ -200,6 +200,7 @@ pid_t spawnOnPty(const SlowLineRun& run, int* master) {
       }
     }
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words) {
       argv.push_back(&word[0]);
     }

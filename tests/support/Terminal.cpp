@@ -173,7 +173,7 @@ void Terminal::keepAnswers(bool on) {
 }
 
 std::string Terminal::sendAnswers() {
-  const std::string sent = answers;
+  std::string sent = answers;
   answers.clear();
   const std::string keys = typed;
   typed = sent;
