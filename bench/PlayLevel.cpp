@@ -9,13 +9,16 @@
 
 #include "bench/Play.h"
 #include "engine/GameManager.h"
+#include "gameplay/LevelTable.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {
     return 2;
   }
   const long level = std::strtol(argv[1], nullptr, 10);
-  if (level < 2 || level > 11) {
+  // A playing level: one the table has a script for.
+  const Level* played = findLevel(static_cast<int>(level));
+  if (played == nullptr || played->number != level || played->script == nullptr) {
     return 2;
   }
   const bool last = argc > 2 && std::strcmp(argv[2], "last") == 0;

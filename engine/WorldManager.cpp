@@ -1,8 +1,8 @@
 #include "engine/WorldManager.h"
 
+#include "engine/EventCleanedUp.h"
 #include "engine/EventCollision.h"
 #include "engine/EventOut.h"
-#include "engine/GraphicsManager.h"
 #include "engine/LogManager.h"
 #include "engine/Object.h"
 #include "engine/ViewObject.h"
@@ -87,6 +87,11 @@ void WorldManager::update() {
     delete walk.currentObject();
   }
 
+  // The moment to change level: the finished level's objects are gone, and a level asked for
+  // now is entered below, before this frame is drawn.
+  EventCleanedUp cleanedUp;
+  onEvent(&cleanedUp);
+
   if (pendingLevel != 0) {
     sceneGraph.setLevel(pendingLevel);
     pendingLevel = 0;
@@ -138,12 +143,16 @@ int WorldManager::moveObject(Object* object, Position where) {
   const Position from = object->getPosition();
   object->setPosition(where);
 
-  GraphicsManager& graphics = GraphicsManager::getInstance();
-  const int columns = graphics.getHorizontal();
-  const int rows = graphics.getVertical();
-  const bool leaves = (from.getX() >= 0 && where.getX() < 0) ||
+  // The world's boundary is the screen the game started with, whatever size the terminal
+  // has since: an object leaves the screen past its first column or row, or past the one
+  // just beyond its last.
+  const int left = boundary.getCorner().getX();
+  const int top = boundary.getCorner().getY();
+  const int columns = left + boundary.getHorizontal() + 1;
+  const int rows = top + boundary.getVertical() + 1;
+  const bool leaves = (from.getX() >= left && where.getX() < left) ||
                       (from.getX() <= columns && where.getX() > columns) ||
-                      (from.getY() >= 0 && where.getY() < 0) ||
+                      (from.getY() >= top && where.getY() < top) ||
                       (from.getY() <= rows && where.getY() > rows);
   if (leaves) {
     EventOut out;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/EventCleanedUp.h"
 #include "engine/EventCollision.h"
 #include "engine/GameManager.h"
 #include "engine/SceneGraph.h"
@@ -45,7 +46,7 @@ std::unique_ptr<Sprite> block(int width, int height, char ch) {
 }  // namespace
 
 TEST(WorldManager, BlockingObjectsRefuseTheMoveAndBothHearOfIt) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame();
     Probe* mover = probeAt(10, 10);
     Probe* wall = probeAt(11, 10);
@@ -67,7 +68,7 @@ TEST(WorldManager, BlockingObjectsRefuseTheMoveAndBothHearOfIt) {
 }
 
 TEST(WorldManager, CollisionKinds) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame();
     // Onto a non-blocking object: both hear of it and the move goes ahead.
     Probe* mover = probeAt(10, 5);
@@ -107,7 +108,7 @@ TEST(WorldManager, CollisionKinds) {
 }
 
 TEST(WorldManager, CollisionSearchUsesTheBoxAtTheTarget) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame();
     Probe* wide = probeAt(0, 0);
     const std::unique_ptr<Sprite> picture = block(5, 3, '#');
@@ -136,7 +137,7 @@ TEST(WorldManager, OutOfScreenLines) {
       {Position(5, 24), Position(5, 25), true},  {Position(85, 5), Position(86, 5), false},
       {Position(5, 5), Position(6, 6), false},
   };
-  runScenario([&](Terminal&) {
+  runInMemory([&](MemoryConsole&) {
     startGame();
     for (const Case& c : cases) {
       Probe* probe = probeAt(c.from.getX(), c.from.getY(), NOT_SOLID);
@@ -185,8 +186,41 @@ TEST(WorldManager, UpdateMovesThenDeletesThenSwitchesLevel) {
   });
 }
 
+// A level asked for on "__cleanedup__" is the one the same frame draws, and the objects
+// deleted in that update are gone by then: the game hands over to its next level there.
+TEST(WorldManager, CleanedUpComesBetweenTheDeletionsAndTheLevelChange) {
+  runScenario([](Terminal& terminal) {
+    startGame();
+    Probe* doomed = probeAt(5, 5, NOT_SOLID);
+    Probe* listener = new Probe("listener");
+    listener->setSolidness(NOT_SOLID);
+    listener->registerInterest(CLEANED_UP_EVENT);
+    world().getSceneGraph()->setLevel(2);
+    Probe* next = probeAt(30, 3, NOT_SOLID);
+    const std::unique_ptr<Sprite> nextPicture = block(1, 1, 'N');
+    next->setSprite(nextPicture.get());
+    world().getSceneGraph()->setLevel(1);
+    world().markForDelete(doomed);
+    bool heard = false;
+    listener->react = [&](Event* event) {
+      if (event->getType() != CLEANED_UP_EVENT) {
+        return;
+      }
+      heard = true;
+      EXPECT_FALSE(world().getAllObjects().contains(doomed));
+      EXPECT_EQ(world().getLevel(), 1);
+      EXPECT_EQ(world().setLevel(2), 0);
+    };
+    GameManager::getInstance().runFrame();
+    EXPECT_TRUE(heard);
+    EXPECT_EQ(world().getLevel(), 2);
+    terminal.sync();
+    EXPECT_EQ(terminal.cell(30, 3).ch, 'N');
+  });
+}
+
 TEST(WorldManager, MarkedDuringTheStepIsStillMovedOnce) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame();
     Probe* walker = probeAt(5, 5, NOT_SOLID);
     walker->setXVelocity(1);
@@ -217,7 +251,7 @@ TEST(WorldManager, MarkedDuringTheStepIsStillMovedOnce) {
 }
 
 TEST(WorldManager, ViewFollowsAnObjectWithinTheBoundary) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame();
     world().setBoundary(Box(Position(0, 0), 200, 100));
     world().setView(Box(Position(0, 0), 79, 23));
@@ -254,7 +288,7 @@ TEST(WorldManager, ViewConversionFollowsTheViewCorner) {
 }
 
 TEST(WorldManager, StartUpSetsBoundaryAndViewOneLessThanTheScreen) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame();
     for (const Box& box : {world().getBoundary(), world().getView()}) {
       EXPECT_EQ(box.getCorner().getX(), 0);
@@ -266,7 +300,7 @@ TEST(WorldManager, StartUpSetsBoundaryAndViewOneLessThanTheScreen) {
 }
 
 TEST(WorldManager, ShutDownDeletesPersistentAndCurrentObjects) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame();
     static int destroyed = 0;
     struct Counted : Probe {

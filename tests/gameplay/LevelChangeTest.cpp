@@ -9,6 +9,7 @@
 #include "engine/Sprite.h"
 #include "engine/WorldManager.h"
 #include "gameplay/LevelHandler.h"
+#include "gameplay/LevelTable.h"
 #include "tests/support/Files.h"
 #include "tests/support/InProcessGame.h"
 #include "tests/support/Probe.h"
@@ -50,7 +51,7 @@ TEST(LevelChange, PicturePicksItselfByDestination) {
     const char* sprite;
   };
   const Case cases[] = {{12, "youwin"}, {1, "gameover"}, {7, "goodjob"}, {3, "goodjob"}};
-  runScenario([&](Terminal&) {
+  runInMemory([&](MemoryConsole&) {
     startGame();
     loadGameSprites();
     for (const Case& c : cases) {
@@ -103,7 +104,7 @@ TEST(LevelChange, ClearsTheLevelTenStepsBeforeItsEndThenHandsOver) {
 }
 
 TEST(LevelChange, GameOverRestartsAndAWinReturnsToTheStart) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame(2);
     loadGameSprites();
     playLevel3();
@@ -131,7 +132,7 @@ TEST(LevelChange, WithoutAUsablePictureItStillClearsAndHandsOver) {
   const Case cases[] = {{0, "LevelChange::LevelChange(): Warning! Sprite 'levelchange' not found"},
                         {1, "LevelChange::LevelChange(): New levelchange!\n"}};
   for (const Case& c : cases) {
-    runScenario([&](Terminal&) {
+    runInMemory([&](MemoryConsole&) {
       startGame(2);
       ResourceManager::getInstance().unloadSprite("gameover");
       if (c.frames > 0) {
@@ -149,7 +150,7 @@ TEST(LevelChange, WithoutAUsablePictureItStillClearsAndHandsOver) {
 }
 
 TEST(LevelChange, SecondScreenInALevelLeadsNowhere) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame(2);
     loadGameSprites();
     playLevel3();
@@ -163,5 +164,19 @@ TEST(LevelChange, SecondScreenInALevelLeadsNowhere) {
     EXPECT_EQ(LevelHandler::getInstance()->getLevel(), 1);
     const std::string log = readFile("log.txt");
     EXPECT_EQ(log.find("Level 4\n"), std::string::npos);
+  });
+}
+
+// A screen still playing when the world shuts down leads nowhere: no level is built while the
+// game ends, whether or not the loop was told the game is over.
+TEST(LevelChange, ShutDownStartsNoLevel) {
+  runInMemory([](MemoryConsole&) {
+    startGame(2);
+    loadGameSprites();
+    playLevel3();
+    new LevelChange(4);
+    runFrames(3);
+    GameManager::getInstance().shutDown();
+    EXPECT_EQ(readFile("log.txt").find("Level 4\n"), std::string::npos);
   });
 }
