@@ -408,7 +408,8 @@ void slowLineRows() {
         const double ms = get(f, "p_to_level_ms");
         add(figure, at2400 ? "p to level drawn <= 3 s" : "",
             "p to level drawn " + duration(ms, 30000) + ", title shown " +
-                duration(get(f, "title_shown_ms"), 15000) + queue,
+                duration(get(f, "title_shown_ms"), 15000) +
+                format(", p at %.1f s", get(f, "p_pressed_ms") / 1000) + queue,
             at2400, ms >= 0 && ms <= 3000);
         continue;
       }
@@ -434,8 +435,10 @@ void slowLineRows() {
       }
       add(figure, goal,
           "key median " + duration(median, 10000) + ", p95 " + duration(p95, 10000) +
-              format(" (%.0f of 80 never shown)", get(f, "keys_unseen")) + ", catch-up " +
-              duration(catchUp, 10000) + format(", %.0f B/s written", perSecond) + queue,
+              format(" (%.0f of 80 never shown, keys from %.1f s)", get(f, "keys_unseen"),
+                     get(f, "first_key_ms") / 1000) +
+              ", catch-up " + duration(catchUp, 10000) + format(", %.0f B/s written", perSecond) +
+              queue,
           checked, met);
     }
   }

@@ -39,6 +39,7 @@ const double KEY_PERIOD_MS = 150;
 const int KEY_COUNT = 80;
 const int RUN_LENGTH = 30;  // steps along a row before the walk goes down one
 const double FIRST_KEY_MS = 3000;
+const double LATEST_FIRST_KEY_MS = 20000;
 const double CATCH_UP_LIMIT_MS = 10000;
 const double TITLE_LIMIT_MS = 15000;
 const double LEVEL_LIMIT_MS = 30000;
@@ -254,12 +255,14 @@ Figures slowLine(const SlowLineRun& run) {
         double lastKeyShown = -1;
         double caughtUp = -1;
         double firstKeyMs = FIRST_KEY_MS;
+        double drawnAt = -1;  // the level's first picture has been shown
         double keysDone = -1;
         long writtenAtKeys = 0;
         long writtenAtEnd = 0;
 
         // From the start screen: p, then the first level.
         double titleShown = -1;
+        double titleDrawn = -1;
         double pPressed = -1;
         double levelShown = -1;
 
@@ -310,7 +313,13 @@ Figures slowLine(const SlowLineRun& run) {
                 screenHas(emulator, "Level")) {
               titleShown = t;
             }
-            if (titleShown >= 0 && pPressed < 0 && t >= std::max(titleShown + 2000, 3000.0)) {
+            // p once the title's first picture has all been shown (nothing waits on the line),
+            // as a player would press it; a line that never empties gets it at 20 s.
+            if (titleShown >= 0 && titleDrawn < 0 && waiting == 0) {
+              titleDrawn = t;
+            }
+            if (titleShown >= 0 && pPressed < 0 && t >= std::max(titleShown + 2000, 3000.0) &&
+                (titleDrawn >= 0 || t >= LATEST_FIRST_KEY_MS)) {
               vterm_keyboard_unichar(emulator.vt, 'p', VTERM_MOD_NONE);
               pPressed = t;
             }
@@ -337,6 +346,15 @@ Figures slowLine(const SlowLineRun& run) {
               }
             }
             const int keysSent = static_cast<int>(sentAt.size());
+            // The player starts once the level is drawn (its hero shows and nothing waits on
+            // the line), at 3 s at the earliest: at 2400 baud a level's first picture alone
+            // takes several seconds. A line that never empties gets the keys at 20 s.
+            if (startX < 0 && keysSent == 0) {
+              if (drawnAt < 0 && heroX >= 0 && waiting == 0) {
+                drawnAt = t;
+              }
+              firstKeyMs = drawnAt >= 0 ? std::max(FIRST_KEY_MS, drawnAt) : LATEST_FIRST_KEY_MS;
+            }
             if (startX < 0 && keysSent == 0 && t >= firstKeyMs) {
               // The hero may not show yet on a slow line: it starts in column 7, mid-screen.
               startX = heroX >= 0 ? heroX : 7;
@@ -393,6 +411,7 @@ Figures slowLine(const SlowLineRun& run) {
         if (run.level == 0) {
           figures["title_shown_ms"] = titleShown;
           figures["p_to_level_ms"] = pPressed >= 0 && levelShown >= 0 ? levelShown - pPressed : -1;
+          figures["p_pressed_ms"] = pPressed;
         } else {
           std::vector<double> delays;
           int unseen = 0;
@@ -410,6 +429,7 @@ Figures slowLine(const SlowLineRun& run) {
           figures["key_median_ms"] = percentile(delays, 0.5);
           figures["key_p95_ms"] = percentile(delays, 0.95);
           figures["keys_unseen"] = unseen;
+          figures["first_key_ms"] = sentAt.empty() ? -1 : sentAt[0];
           figures["catch_up_ms"] = caughtUp >= 0 ? caughtUp - keysDone : -1;
           if (keysDone > 0) {
             figures["bytes_per_second"] =

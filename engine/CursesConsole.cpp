@@ -119,8 +119,8 @@ void writeAll(const char* bytes, size_t length) {
 const char STATUS_REQUEST[] = "\033[5n";
 const char STATUS_ANSWER[] = "\033[0n";
 const int ANSWER_LENGTH = 4;
-// Besides the cells of a span, curses sends a cursor move and maybe a colour change: about
-// this many bytes. The pacing needs only a rough count.
+// Where the kernel does not say how many bytes an update took: besides the cells of a span,
+// curses sends a cursor move and maybe a colour change, about this many bytes.
 const long SPAN_OVERHEAD_BYTES = 8;
 // How long a frame that sent a request waits for its answer before the game goes on.
 const int ANSWER_WAIT_MS = 4;
@@ -214,6 +214,33 @@ bool windowSize(int* width, int* height) {
   *width = size.ws_col;
   *height = size.ws_row;
   return true;
+}
+
+// The kernel's record of this thread's input and output, whose `wchar` counts every byte
+// written: -1 where there is none.
+int openWriteRecord() {
+  const int record = ::open("/proc/thread-self/io", O_RDONLY | O_CLOEXEC);
+  return record >= 0 ? record : ::open("/proc/self/io", O_RDONLY | O_CLOEXEC);
+}
+
+// The bytes this thread has written so far, from its record; -1 when it cannot tell.
+long writtenSoFar(int record) {
+  if (record < 0) {
+    return -1;
+  }
+  char text[512];
+  const ssize_t got = pread(record, text, sizeof text - 1, 0);
+  if (got <= 0) {
+    return -1;
+  }
+  text[got] = '\0';
+  const char* field = std::strstr(text, "wchar:");
+  if (field == nullptr) {
+    return -1;
+  }
+  char* end = nullptr;
+  const long count = std::strtol(field + 6, &end, 10);
+  return end != field + 6 ? count : -1;
 }
 
 // A terminal whose description asks where the cursor is with the device status report (the
@@ -468,6 +495,7 @@ int CursesConsole::open() {
   readEarly.clear();
   answerKey = answersStatus() ? defineAnswerKey() : -1;
   if (answerKey >= 0) {
+    writeRecord = openWriteRecord();
     pacer.restart(steadyMillis(), driverBytesPerSecond());
     requestStatus();
   }
@@ -495,6 +523,10 @@ void CursesConsole::close() {
   }
   answerKey = -1;
   owedAnswers.store(0);
+  if (writeRecord >= 0) {
+    ::close(writeRecord);
+    writeRecord = -1;
+  }
   readEarly.clear();
   curs_set(1);
   endwin();
@@ -582,13 +614,18 @@ bool CursesConsole::send(const std::vector<ScreenBuffer::Span>& spans, bool whol
   if (whole) {
     clearok(curscr, TRUE);
   }
-  long bytes = 0;
+  long estimate = 0;
   for (const ScreenBuffer::Span& span : spans) {
     mvwaddchnstr(window, span.row, span.column, span.cells, span.length);
-    bytes += span.length + SPAN_OVERHEAD_BYTES;
+    estimate += span.length + SPAN_OVERHEAD_BYTES;
   }
   wnoutrefresh(window);
+  // What the update really costs the line, colour changes and cursor moves included, is what
+  // curses writes: the kernel counts it, where it can.
+  const long before = answerKey >= 0 ? writtenSoFar(writeRecord) : -1;
   doupdate();
+  const long after = before >= 0 ? writtenSoFar(writeRecord) : -1;
+  const long bytes = after >= before && before >= 0 ? after - before : estimate;
   if (answerKey >= 0 && pacer.frameSent(now, bytes)) {
     requestStatus();
     // A terminal close by answers within a few milliseconds: the answer is read at once
@@ -671,6 +708,9 @@ ConsoleInput CursesConsole::readFromCurses() {
     // sent before the request.
     pacer.answered(steadyMillis());
     oweAnswers();
+    if (pacer.requestWanted()) {
+      requestStatus();
+    }
     input.kind = ConsoleInput::OTHER;
   } else if (key == KEY_RESIZE) {
     // Not a key the player pressed: curses' word about the size it was told of in fit, which
