@@ -495,7 +495,6 @@ int CursesConsole::open() {
   readEarly.clear();
   answerKey = answersStatus() ? defineAnswerKey() : -1;
   if (answerKey >= 0) {
-    writeRecord = openWriteRecord();
     pacer.restart(steadyMillis(), driverBytesPerSecond());
     requestStatus();
   }
@@ -523,10 +522,6 @@ void CursesConsole::close() {
   }
   answerKey = -1;
   owedAnswers.store(0);
-  if (writeRecord >= 0) {
-    ::close(writeRecord);
-    writeRecord = -1;
-  }
   readEarly.clear();
   curs_set(1);
   endwin();
@@ -621,10 +616,15 @@ bool CursesConsole::send(const std::vector<ScreenBuffer::Span>& spans, bool whol
   }
   wnoutrefresh(window);
   // What the update really costs the line, colour changes and cursor moves included, is what
-  // curses writes: the kernel counts it, where it can.
-  const long before = answerKey >= 0 ? writtenSoFar(writeRecord) : -1;
+  // curses writes: the kernel counts it, where it can. The record is open only meanwhile, so
+  // that it never takes a descriptor the game needs (with few left, the estimate serves).
+  const int record = answerKey >= 0 ? openWriteRecord() : -1;
+  const long before = writtenSoFar(record);
   doupdate();
-  const long after = before >= 0 ? writtenSoFar(writeRecord) : -1;
+  const long after = before >= 0 ? writtenSoFar(record) : -1;
+  if (record >= 0) {
+    ::close(record);
+  }
   const long bytes = after >= before && before >= 0 ? after - before : estimate;
   if (answerKey >= 0 && pacer.frameSent(now, bytes)) {
     requestStatus();
@@ -708,9 +708,6 @@ ConsoleInput CursesConsole::readFromCurses() {
     // sent before the request.
     pacer.answered(steadyMillis());
     oweAnswers();
-    if (pacer.requestWanted()) {
-      requestStatus();
-    }
     input.kind = ConsoleInput::OTHER;
   } else if (key == KEY_RESIZE) {
     // Not a key the player pressed: curses' word about the size it was told of in fit, which

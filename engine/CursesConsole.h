@@ -94,8 +94,6 @@ class CursesConsole : public Console {
   // sends no requests.
   LinePacer pacer;
   int answerKey = -1;
-  // The kernel's record of the bytes the game writes, to weigh each update; -1 without one.
-  int writeRecord = -1;
   // Read while looking for an answer after a request, for read to hand out first.
   std::deque<ConsoleInput> readEarly;
 };

@@ -112,10 +112,6 @@ bool LinePacer::frameSent(long now, long bytes) {
   return sinceRequest >= stride;
 }
 
-bool LinePacer::requestWanted() const {
-  return answering && waiting.empty() && sinceRequest >= stride;
-}
-
 void LinePacer::requestSent(long now) {
   waiting.push_back(Request{now, sentTotal});
   sinceRequest = 0;

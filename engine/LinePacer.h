@@ -54,10 +54,6 @@ class LinePacer {
   bool frameDue(long now, long driverQueued);
   // A frame of `bytes` went out; returns whether a request should follow it at once.
   bool frameSent(long now, long bytes);
-  // Whether a request should go out now, with no frame: the terminal answers, none waits, and
-  // at least a stride went out since the last (the first answer came back before the first
-  // frames had gone). Asked after an answer.
-  bool requestWanted() const;
   // A request went out, behind everything sent before it.
   void requestSent(long now);
   // The terminal answered the oldest request that waits; an answer with none waiting (one to

@@ -49,9 +49,6 @@ struct Line {
       requestsAt.erase(requestsAt.begin());
       if (answers) {
         pacer.answered(now);
-        if (pacer.requestWanted()) {
-          request();
-        }
       }
     }
     if (pacer.frameDue(now, -1)) {
@@ -135,36 +132,6 @@ TEST(LinePacer, ATerminalThatNeverAnswersIsDrawnAsBefore) {
     EXPECT_EQ(line.requests, 1);
     EXPECT_FALSE(line.pacer.isAnswering());
   }
-}
-
-// The first answer comes back before the level's first picture has gone down a slow line: it
-// confirms none of it, and the game asks again at once rather than with the next frame it
-// sends, which would go out unpaced behind the picture.
-TEST(LinePacer, AnAnswerAheadOfTheFirstPictureIsFollowedByARequestAtOnce) {
-  LinePacer pacer;
-  pacer.restart(0, 0);
-  pacer.requestSent(0);
-  ASSERT_TRUE(pacer.frameDue(0, -1));
-  EXPECT_FALSE(pacer.frameSent(0, 2000));  // no answer yet: no second request
-  EXPECT_FALSE(pacer.requestWanted());
-  pacer.answered(400);
-  ASSERT_TRUE(pacer.requestWanted());
-  pacer.requestSent(400);
-  EXPECT_FALSE(pacer.requestWanted());
-  EXPECT_FALSE(pacer.frameDue(433, -1));
-  pacer.answered(8700);
-  EXPECT_FALSE(pacer.requestWanted());
-  EXPECT_TRUE(pacer.frameDue(8733, -1));
-
-  // Through the modelled line at 2400 baud: the first picture takes 8 s to show, and behind it
-  // the queue never holds more than a few frames' worth.
-  Line line(240, 40);
-  line.start();
-  line.frameBytes = 2000;
-  line.frame();
-  line.frameBytes = 40;
-  line.run(30 * 20);
-  EXPECT_LE(line.largestQueue, 2000 + 2 * 40);
 }
 
 // A terminal that answered and then stops: frames wait no longer than the bound, then go out
