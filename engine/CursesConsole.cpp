@@ -11,9 +11,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 #include <curses.h>
 // Last: term.h names the terminal's capabilities with short macros, `columns` and `lines`
@@ -358,11 +361,54 @@ void trimDescription() {
   parm_down_cursor = nullptr;
 }
 
+// Whether the terminal type has a compiled description where curses looks for one: a type
+// curses refuses may still be described, as a generic one is.
+bool isDescribed(const std::string& type) {
+  std::vector<std::string> folders;
+  if (const char* own = std::getenv("TERMINFO")) {
+    folders.emplace_back(own);
+  }
+  if (const char* home = std::getenv("HOME")) {
+    folders.push_back(std::string(home) + "/.terminfo");
+  }
+  const std::string system = "/etc/terminfo:/lib/terminfo:/usr/share/terminfo";
+  const char* listed = std::getenv("TERMINFO_DIRS");
+  std::string list = listed != nullptr ? listed : system;
+  for (size_t start = 0; start <= list.size();) {
+    const size_t end = std::min(list.find(':', start), list.size());
+    const std::string folder = list.substr(start, end - start);
+    if (folder.empty()) {
+      list.replace(start, 0, system);
+      continue;
+    }
+    folders.push_back(folder);
+    start = end + 1;
+  }
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(type[0]));
+  for (const std::string& folder : folders) {
+    for (const std::string& letter : {std::string(1, type[0]), std::string(hex)}) {
+      std::string path = folder;
+      path += "/";
+      path += letter;
+      path += "/";
+      path += type;
+      if (access(path.c_str(), R_OK) == 0) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 // The attributes each colour number is drawn with; returns whether the terminal lacks colours.
 // After newterm: the colours and attributes are the screen's terminal's. Colour number n is
 // colour n on black, as curses numbers its colours.
 bool choosePalette(unsigned int* attributes) {
-  if (has_colors()) {
+  // NO_COLOR set to anything but nothing asks for no colours, whatever the terminal has.
+  const char* noColor = std::getenv("NO_COLOR");
+  const bool coloursWanted = noColor == nullptr || *noColor == '\0';
+  if (coloursWanted && has_colors()) {
     start_color();
     use_default_colors();
     for (short pair = COLOR_BLACK; pair <= COLOR_WHITE; pair++) {
@@ -430,7 +476,17 @@ int CursesConsole::check(std::string* problem, int* columnCount, int* rowCount) 
   }
   int error = 0;
   if (setupterm(type, STDOUT_FILENO, &error) != OK) {
-    *problem = std::string("unknown terminal type '") + type + "' (TERM): no description of it";
+    // Curses refuses a hardcopy terminal and a generic type whose description it has: neither
+    // can place the cursor.
+    if (error == 1) {
+      *problem = std::string("TERM is '") + type +
+                 "', a hardcopy terminal: the game needs one that can place the cursor";
+    } else if (error == 0 && std::strchr(type, '/') == nullptr && isDescribed(type)) {
+      *problem = std::string("TERM is '") + type +
+                 "', a generic terminal type: the game needs one that can place the cursor";
+    } else {
+      *problem = std::string("unknown terminal type '") + type + "' (TERM): no description of it";
+    }
     return -1;
   }
   const bool canPlace = isCapability(capability("cup"));
@@ -709,9 +765,9 @@ ConsoleInput CursesConsole::readFromCurses() {
     pacer.answered(steadyMillis());
     oweAnswers();
     input.kind = ConsoleInput::OTHER;
-  } else if (key == KEY_RESIZE) {
+  } else if (key == KEY_RESIZE || inUnknownSequence(key)) {
     // Not a key the player pressed: curses' word about the size it was told of in fit, which
-    // the loop has acted on already.
+    // the loop has acted on already, or part of a sequence curses did not know.
     input.kind = ConsoleInput::OTHER;
   } else if (key == KEY_MOUSE) {
     MEVENT mouse{};
@@ -724,6 +780,41 @@ ConsoleInput CursesConsole::readFromCurses() {
     input.key = key;
   }
   return input;
+}
+
+bool CursesConsole::inUnknownSequence(int key) {
+  const int escape = 27;
+  if (sequence == AFTER_O) {
+    sequence = NO_SEQUENCE;
+    return true;
+  }
+  if (sequence == IN_BRACKET) {
+    // Parameters and intermediates go on; a final byte ends the sequence. A key curses did
+    // know ends it too, and counts.
+    if (key >= 0x20 && key <= 0x3f) {
+      return true;
+    }
+    sequence = NO_SEQUENCE;
+    return key >= 0x40 && key <= 0x7e;
+  }
+  if (key != escape) {
+    return false;
+  }
+  // Curses hands back an Esc it could not match with what followed it, and then what followed,
+  // at once: a lone Esc has nothing after it yet.
+  const int next = wgetch(stdscr);
+  if (next == 'O') {
+    sequence = AFTER_O;
+    return true;
+  }
+  if (next == '[') {
+    sequence = IN_BRACKET;
+    return true;
+  }
+  if (next != ERR) {
+    ungetch(next);
+  }
+  return false;
 }
 
 void CursesConsole::reportClicks(bool on) {

@@ -96,6 +96,12 @@ class CursesConsole : public Console {
   int answerKey = -1;
   // Read while looking for an answer after a request, for read to hand out first.
   std::deque<ConsoleInput> readEarly;
+  // Whether the key read is part of a control sequence curses did not know, which is then
+  // dropped whole: Esc followed by O and one more key, or by [ and a sequence's parameters up
+  // to its final byte. An Esc followed by anything else, or by nothing, is a key of its own.
+  bool inUnknownSequence(int key);
+  // Where the reading is in such a sequence, which may come in over more than one frame.
+  enum { NO_SEQUENCE, AFTER_O, IN_BRACKET } sequence = NO_SEQUENCE;
 };
 
 #endif  // ENGINE_CURSESCONSOLE_H

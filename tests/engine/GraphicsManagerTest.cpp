@@ -428,11 +428,20 @@ TEST(GraphicsManager, AfterARepaintAFrameLikeTheOneOnShowSendsNothingAgain) {
 // Without colours (a monochrome terminal) hostile red letters are in reverse video and
 // friendly white ones bold, the green and cyan of powerups and shields underlined; blanks stay
 // plain whatever colour draws them.
+// NO_COLOR set (the common way to ask a program for no colours) used to be ignored: a colour
+// terminal then plays in the same looks.
 TEST(GraphicsManager, WithoutColoursEachColourHasItsOwnLook) {
-  for (const char* type : {"xterm-mono", "vt100"}) {
-    SCOPED_TRACE(type);
+  const struct {
+    const char* type;
+    const char* noColor;  // NO_COLOR's value; null for none
+  } terminals[] = {{"xterm-mono", nullptr}, {"vt100", nullptr}, {"xterm-256color", "1"}};
+  for (const auto& kind : terminals) {
+    SCOPED_TRACE(kind.type);
     runScenario([&](Terminal& terminal) {
-      setenv("TERM", type, 1);
+      setenv("TERM", kind.type, 1);
+      if (kind.noColor != nullptr) {
+        setenv("NO_COLOR", kind.noColor, 1);
+      }
       startGame();
       const struct {
         int color;

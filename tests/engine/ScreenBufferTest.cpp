@@ -132,6 +132,16 @@ TEST(ScreenBuffer, ChangedRowsGoOutInOneSpanWithBlanksInTheAttributesInUse) {
          0,
          {cell('a', RED), ' ' | RED, ' ' | RED, ' ' | RED, cell('b', GREEN), ' ' | GREEN,
           ' ' | GREEN, cell('c', GREEN)}}}},
+      // The threshold itself, on both sides: a gap of exactly four unchanged cells goes out
+      // again, one of five does not (a slip of one there passed every other case).
+      {"a gap of exactly four goes out again",
+       {},
+       {{0, 1, "a", RED}, {5, 1, "b", GREEN}},
+       {{1, 0, {cell('a', RED), ' ' | RED, ' ' | RED, ' ' | RED, ' ' | RED, cell('b', GREEN)}}}},
+      {"a gap of five, one more than that, is skipped",
+       {},
+       {{1, 2, "a", GREEN}, {7, 2, "b", RED}},
+       {{2, 1, {cell('a', GREEN), CLEARED, CLEARED, CLEARED, CLEARED, CLEARED, cell('b', RED)}}}},
       {"a long gap is skipped: the window keeps what it holds",
        {},
        {{0, 1, "a", RED}, {6, 1, "b", GREEN}},
