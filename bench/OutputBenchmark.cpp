@@ -10,8 +10,10 @@
 
 #include "bench/Measures.h"
 #include "bench/Play.h"
+#include "bench/Replay.h"
 #include "engine/EventKeyboard.h"
 #include "engine/GameManager.h"
+#include "engine/GraphicsManager.h"
 #include "engine/InputManager.h"
 #include "tests/support/Terminal.h"
 
@@ -68,7 +70,7 @@ void stepHero(int frame) {
 
 }  // namespace
 
-Figures terminalOutput(int level, bool lastPhase, bool moving) {
+Figures terminalOutput(int level, bool lastPhase, bool moving, const std::string& recordPath) {
   return inChild([=](Figures& figures) {
     const int warmUp = 30;
     const int frames = 300;
@@ -76,10 +78,15 @@ Figures terminalOutput(int level, bool lastPhase, bool moving) {
     terminal.attach();
     playLevel(level, lastPhase);
     GameManager& game = GameManager::getInstance();
+    WINDOW* window = GraphicsManager::getInstance().getBuffer();
+    Recording recording;
     int startClears = clears(terminal.sync());
     for (int i = 0; i < warmUp; i++) {
       game.runFrame();
       startClears += clears(terminal.sync());
+      if (!recordPath.empty()) {
+        recording.capture(window, true);
+      }
     }
     std::vector<Terminal::Cell> previous = terminal.cells();
     long bytes = 0;
@@ -92,6 +99,9 @@ Figures terminalOutput(int level, bool lastPhase, bool moving) {
       }
       game.runFrame();
       const std::string written = terminal.sync();
+      if (!recordPath.empty()) {
+        recording.capture(window, true);
+      }
       const std::vector<Terminal::Cell> now = terminal.cells();
       for (size_t cell = 0; cell < now.size(); cell++) {
         if (seenChanged(now[cell], previous[cell])) {
@@ -111,5 +121,8 @@ Figures terminalOutput(int level, bool lastPhase, bool moving) {
     figures["clears_steady"] = steadyClears;
     figures["clears_start"] = startClears;
     figures["screen_cells"] = static_cast<double>(previous.size());
+    if (!recordPath.empty() && recording.save(recordPath)) {
+      figures["recorded_frames"] = recording.frames;
+    }
   });
 }
