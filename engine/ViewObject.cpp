@@ -79,7 +79,7 @@ std::string ViewObject::getViewString() const {
 }
 
 int ViewObject::eventHandler(Event* event) {
-  if (event->getType() != VIEW_EVENT) {
+  if (event->getTypeId() != VIEW_EVENT_ID) {
     return 0;
   }
   const EventView* view = static_cast<const EventView*>(event);

@@ -98,6 +98,31 @@ TEST(Object, FreshObjectDefaults) {
   });
 }
 
+// Game code tells objects apart by type number: the same text must give the same number
+// whoever set it, and the text must read back as it was set.
+TEST(Object, EachTypeTextHasOneNumber) {
+  runIsolated([] {
+    Object* plain = new Object;
+    Object* hero = new Object;
+    hero->setType("Hero");
+    Object* another = new Object;
+    another->setType(std::string("He") + "ro");
+    Object* letter = new Object;
+    letter->setType("Character");
+    EXPECT_EQ(plain->getTypeId(), 0);
+    EXPECT_EQ(objectTypeId("Object"), 0);
+    EXPECT_EQ(hero->getTypeId(), another->getTypeId());
+    EXPECT_EQ(hero->getTypeId(), objectTypeId("Hero"));
+    EXPECT_NE(hero->getTypeId(), letter->getTypeId());
+    EXPECT_NE(hero->getTypeId(), plain->getTypeId());
+    EXPECT_EQ(another->getType(), "Hero");
+    EXPECT_EQ(objectTypeName(letter->getTypeId()), "Character");
+    letter->setType("Object");
+    EXPECT_EQ(letter->getTypeId(), plain->getTypeId());
+    EXPECT_EQ(letter->getType(), "Object");
+  });
+}
+
 TEST(Object, SettersRefuseWhatChangesNothing) {
   runIsolated([] {
     Object* object = new Object;
@@ -138,6 +163,9 @@ TEST(Object, RegistrationGoesToTheManagerOfTheType) {
     probe->unregisterInterest("__step__");
     GameManager::getInstance().onEvent(&step);
     EXPECT_EQ(probe->count("__step__"), 1);
+    // A type nobody ever named has nothing to undo, and names nothing new.
+    EXPECT_EQ(probe->unregisterInterest("never registered"), 0);
+    EXPECT_EQ(knownEventTypeId("never registered"), -1);
   });
 }
 
