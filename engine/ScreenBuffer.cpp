@@ -24,7 +24,8 @@ ScreenBuffer::ScreenBuffer()
       columnCount(0),
       rowCount(0),
       visibleColumnCount(0),
-      visibleRowCount(0) {}
+      visibleRowCount(0),
+      redrawAll(true) {}
 
 void ScreenBuffer::reset(int width, int height, Layout cellLayout, unsigned int clearedCell,
                          bool everyBlankCleared) {
@@ -42,11 +43,19 @@ void ScreenBuffer::reset(int width, int height, Layout cellLayout, unsigned int 
   // One span a row at most: ending a frame never allocates.
   changed.clear();
   changed.reserve(static_cast<size_t>(rowCount));
+  drawnRuns.assign(static_cast<size_t>(rowCount), std::vector<Run>());
+  shownRuns.assign(static_cast<size_t>(rowCount), std::vector<Run>());
+  drawnText.clear();
+  shownText.clear();
+  redraw.assign(static_cast<size_t>(rowCount), 0);
+  redrawAll = true;
 }
 
 void ScreenBuffer::setVisible(int width, int height) {
   visibleColumnCount = std::min(width, columnCount);
   visibleRowCount = std::min(height, rowCount);
+  // What this frame drew so far stays as it was cut; every row is filled in and compared again.
+  redrawAll = true;
 }
 
 bool ScreenBuffer::isPlainBlank(unsigned int cell) const {
@@ -65,36 +74,104 @@ void ScreenBuffer::put(int x, int y, const char* text, int length, unsigned int 
   const int first = std::max(x, 0);
   const int end =
       static_cast<int>(std::min<long>(static_cast<long>(x) + length, visibleColumnCount));
-  const unsigned int space = blankIn(attributes);
-  unsigned int* cell = drawn.data() + static_cast<size_t>(y) * columnCount;
-  for (int at = first; at < end; at++) {
-    const char ch = text[at - x];
-    cell[at] = ch == ' ' ? space : shownCharacter(ch) | attributes;
+  if (first >= end) {
+    return;
   }
+  drawnRuns[static_cast<size_t>(y)].push_back(
+      Run{first, end - first, attributes, static_cast<unsigned int>(drawnText.size())});
+  drawnText.append(text + (first - x), static_cast<size_t>(end - first));
 }
 
 void ScreenBuffer::putCharacter(int x, int y, char ch, unsigned int attributes) {
   if (x >= 0 && x < visibleColumnCount && y >= 0 && y < visibleRowCount) {
-    drawn[static_cast<size_t>(y) * columnCount + x] =
-        ch == ' ' ? blankIn(attributes) : shownCharacter(ch) | attributes;
+    drawnRuns[static_cast<size_t>(y)].push_back(
+        Run{x, 1, attributes, static_cast<unsigned int>(drawnText.size())});
+    drawnText.push_back(ch);
+  }
+}
+
+bool ScreenBuffer::sameRuns(int y) const {
+  const std::vector<Run>& now = drawnRuns[static_cast<size_t>(y)];
+  const std::vector<Run>& before = shownRuns[static_cast<size_t>(y)];
+  if (now.size() != before.size()) {
+    return false;
+  }
+  for (size_t i = 0; i < now.size(); i++) {
+    const Run& a = now[i];
+    const Run& b = before[i];
+    if (a.x != b.x || a.length != b.length || a.attributes != b.attributes ||
+        drawnText.compare(a.text, static_cast<size_t>(a.length), shownText, b.text,
+                          static_cast<size_t>(b.length)) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void ScreenBuffer::drawRow(int y) {
+  unsigned int* cell = drawn.data() + static_cast<size_t>(y) * columnCount;
+  std::fill(cell, cell + columnCount, cleared);
+  for (const Run& run : drawnRuns[static_cast<size_t>(y)]) {
+    const unsigned int space = blankIn(run.attributes);
+    const char* text = drawnText.data() + run.text;
+    unsigned int* at = cell + run.x;
+    for (int i = 0; i < run.length; i++) {
+      const char ch = text[i];
+      at[i] = ch == ' ' ? space : shownCharacter(ch) | run.attributes;
+    }
   }
 }
 
 unsigned int ScreenBuffer::firstCharacterAttributes(bool whole) const {
-  for (size_t cell = 0; cell < drawn.size(); cell++) {
-    const unsigned int now = drawn[cell];
-    if ((!whole && now == shown[cell]) || now == cleared) {
+  for (int y = 0; y < rowCount; y++) {
+    if (redraw[static_cast<size_t>(y)] == 0) {
       continue;
     }
-    return now & layout.attributes;
+    const size_t row = static_cast<size_t>(y) * columnCount;
+    for (size_t cell = row; cell < row + static_cast<size_t>(columnCount); cell++) {
+      const unsigned int now = drawn[cell];
+      if ((!whole && now == shown[cell]) || now == cleared) {
+        continue;
+      }
+      return now & layout.attributes;
+    }
   }
   return cleared & layout.attributes;
 }
 
 bool ScreenBuffer::endFrame(bool whole) {
   changed.clear();
-  if (!whole && drawn == shown) {
-    std::fill(drawn.begin(), drawn.end(), cleared);
+  // Only the rows whose runs changed are filled in; the others hold the picture on show. After
+  // a reset or a change of the visible part every row is.
+  const bool everyRow = whole || redrawAll;
+  bool anyRow = false;
+  for (int y = 0; y < rowCount; y++) {
+    const bool again = everyRow || !sameRuns(y);
+    redraw[static_cast<size_t>(y)] = again ? 1 : 0;
+    if (again) {
+      drawRow(y);
+      anyRow = true;
+    }
+  }
+  redrawAll = false;
+  drawnRuns.swap(shownRuns);
+  drawnText.swap(shownText);
+  for (std::vector<Run>& runs : drawnRuns) {
+    runs.clear();
+  }
+  drawnText.clear();
+  if (!anyRow) {
+    return false;
+  }
+  bool differs = whole;
+  for (int y = 0; y < rowCount && !differs; y++) {
+    const size_t row = static_cast<size_t>(y) * columnCount;
+    differs = redraw[static_cast<size_t>(y)] != 0 &&
+              !std::equal(drawn.begin() + static_cast<std::ptrdiff_t>(row),
+                          drawn.begin() + static_cast<std::ptrdiff_t>(row + columnCount),
+                          shown.begin() + static_cast<std::ptrdiff_t>(row));
+  }
+  if (!differs) {
     return false;
   }
   // The attributes in use when the terminal reaches a cell. Curses ends every update in the
@@ -104,6 +181,9 @@ bool ScreenBuffer::endFrame(bool whole) {
   // and the blank it left need only one change.
   unsigned int current = firstCharacterAttributes(whole);
   for (int y = 0; y < visibleRowCount; y++) {
+    if (redraw[static_cast<size_t>(y)] == 0) {
+      continue;
+    }
     const size_t row = static_cast<size_t>(y) * columnCount;
     const unsigned int* now = drawn.data() + row;
     const unsigned int* before = shown.data() + row;
@@ -142,7 +222,14 @@ bool ScreenBuffer::endFrame(bool whole) {
       changed.push_back(Span{y, first, last - first + 1, window + first});
     }
   }
-  drawn.swap(shown);
-  std::fill(drawn.begin(), drawn.end(), cleared);
+  // The redrawn rows are the picture on show now; the others already were.
+  for (int y = 0; y < rowCount; y++) {
+    if (redraw[static_cast<size_t>(y)] != 0) {
+      const size_t row = static_cast<size_t>(y) * columnCount;
+      std::copy(drawn.begin() + static_cast<std::ptrdiff_t>(row),
+                drawn.begin() + static_cast<std::ptrdiff_t>(row + columnCount),
+                shown.begin() + static_cast<std::ptrdiff_t>(row));
+    }
+  }
   return true;
 }
