@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -43,10 +44,8 @@ void ScreenBuffer::reset(int width, int height, Layout cellLayout, unsigned int 
   // One span a row at most: ending a frame never allocates.
   changed.clear();
   changed.reserve(static_cast<size_t>(rowCount));
-  drawnRuns.assign(static_cast<size_t>(rowCount), std::vector<Run>());
-  shownRuns.assign(static_cast<size_t>(rowCount), std::vector<Run>());
-  drawnText.clear();
-  shownText.clear();
+  drawnRows.assign(static_cast<size_t>(rowCount), Row());
+  shownRows.assign(static_cast<size_t>(rowCount), Row());
   redraw.assign(static_cast<size_t>(rowCount), 0);
   redrawAll = true;
 }
@@ -77,43 +76,38 @@ void ScreenBuffer::put(int x, int y, const char* text, int length, unsigned int 
   if (first >= end) {
     return;
   }
-  drawnRuns[static_cast<size_t>(y)].push_back(
-      Run{first, end - first, attributes, static_cast<unsigned int>(drawnText.size())});
-  drawnText.append(text + (first - x), static_cast<size_t>(end - first));
+  Row& row = drawnRows[static_cast<size_t>(y)];
+  row.runs.push_back(
+      Run{first, end - first, attributes, static_cast<unsigned int>(row.text.size())});
+  row.text.append(text + (first - x), static_cast<size_t>(end - first));
 }
 
 void ScreenBuffer::putCharacter(int x, int y, char ch, unsigned int attributes) {
   if (x >= 0 && x < visibleColumnCount && y >= 0 && y < visibleRowCount) {
-    drawnRuns[static_cast<size_t>(y)].push_back(
-        Run{x, 1, attributes, static_cast<unsigned int>(drawnText.size())});
-    drawnText.push_back(ch);
+    Row& row = drawnRows[static_cast<size_t>(y)];
+    row.runs.push_back(Run{x, 1, attributes, static_cast<unsigned int>(row.text.size())});
+    row.text.push_back(ch);
   }
 }
 
 bool ScreenBuffer::sameRuns(int y) const {
-  const std::vector<Run>& now = drawnRuns[static_cast<size_t>(y)];
-  const std::vector<Run>& before = shownRuns[static_cast<size_t>(y)];
-  if (now.size() != before.size()) {
-    return false;
-  }
-  for (size_t i = 0; i < now.size(); i++) {
-    const Run& a = now[i];
-    const Run& b = before[i];
-    if (a.x != b.x || a.length != b.length || a.attributes != b.attributes ||
-        drawnText.compare(a.text, static_cast<size_t>(a.length), shownText, b.text,
-                          static_cast<size_t>(b.length)) != 0) {
-      return false;
-    }
-  }
-  return true;
+  const Row& now = drawnRows[static_cast<size_t>(y)];
+  const Row& before = shownRows[static_cast<size_t>(y)];
+  // Each run's text starts where the runs before it on the row left off, so the same runs in
+  // the same order are the same bytes.
+  static_assert(sizeof(Run) == 4 * sizeof(int), "runs are compared as bytes: no padding");
+  return now.runs.size() == before.runs.size() && now.text == before.text &&
+         (now.runs.empty() ||
+          std::memcmp(now.runs.data(), before.runs.data(), now.runs.size() * sizeof(Run)) == 0);
 }
 
 void ScreenBuffer::drawRow(int y) {
   unsigned int* cell = drawn.data() + static_cast<size_t>(y) * columnCount;
   std::fill(cell, cell + columnCount, cleared);
-  for (const Run& run : drawnRuns[static_cast<size_t>(y)]) {
+  const Row& row = drawnRows[static_cast<size_t>(y)];
+  for (const Run& run : row.runs) {
     const unsigned int space = blankIn(run.attributes);
-    const char* text = drawnText.data() + run.text;
+    const char* text = row.text.data() + run.text;
     unsigned int* at = cell + run.x;
     for (int i = 0; i < run.length; i++) {
       const char ch = text[i];
@@ -154,12 +148,11 @@ bool ScreenBuffer::endFrame(bool whole) {
     }
   }
   redrawAll = false;
-  drawnRuns.swap(shownRuns);
-  drawnText.swap(shownText);
-  for (std::vector<Run>& runs : drawnRuns) {
-    runs.clear();
+  drawnRows.swap(shownRows);
+  for (Row& row : drawnRows) {
+    row.runs.clear();
+    row.text.clear();
   }
-  drawnText.clear();
   if (!anyRow) {
     return false;
   }

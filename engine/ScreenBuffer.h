@@ -80,12 +80,18 @@ class ScreenBuffer {
   unsigned int firstCharacterAttributes(bool whole) const;
 
   // A run of text put on a row, already cut to the visible columns: `length` characters of the
-  // frame's text from `text` on, written from column `x`.
+  // row's text from `text` on, written from column `x`. The same runs put in the same order
+  // make the same bytes, and the same text.
   struct Run {
     int x;
     int length;
     unsigned int attributes;
     unsigned int text;
+  };
+  // One row's runs and the characters they write.
+  struct Row {
+    std::vector<Run> runs;
+    std::string text;
   };
   // Whether row `y` has the same runs, in the same order, in this frame and the one on show.
   bool sameRuns(int y) const;
@@ -108,10 +114,8 @@ class ScreenBuffer {
   std::vector<Span> changed;
   // Each row's runs, and the characters they write, in the frame being drawn and in the picture
   // on show.
-  std::vector<std::vector<Run>> drawnRuns;
-  std::vector<std::vector<Run>> shownRuns;
-  std::string drawnText;
-  std::string shownText;
+  std::vector<Row> drawnRows;
+  std::vector<Row> shownRows;
   // Rows to fill in and compare at the end of this frame; every row after a reset or a change
   // of the visible part.
   std::vector<char> redraw;
