@@ -3,8 +3,6 @@
 // worlds of 1,000 and 5,000 drifting objects with the cost of the world's update and drawing
 // apart. Each case runs under Google Benchmark in a process of its own.
 
-#include "bench/Measures.h"
-
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -13,6 +11,7 @@
 #include <string>
 
 #include "bench/Harness.h"
+#include "bench/Measures.h"
 #include "bench/Play.h"
 #include "engine/EventStep.h"
 #include "engine/Frame.h"

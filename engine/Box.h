@@ -26,4 +26,13 @@ class Box {
   int vertical;
 };
 
+// True when min <= value <= max.
+bool valueInRange(int value, int min, int max);
+// True when the top-left cell of either box lies within the other's columns, and likewise for
+// rows. A zero-size box thus acts as its corner cell against a box with extents, and two
+// zero-size boxes never intersect.
+bool boxIntersectsBox(Box a, Box b);
+// True when the cell lies within the box's columns and rows.
+bool boxContainsPoint(Box box, Position p);
+
 #endif  // ENGINE_BOX_H

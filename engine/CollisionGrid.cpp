@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/Box.h"
 #include "engine/Object.h"
 #include "engine/ObjectListIterator.h"
 #include "engine/Position.h"
-#include "engine/Utility.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "engine/LogManager.h"
 #include "engine/TerminalGuard.h"
 #include "engine/Utility.h"
+#include "engine/WorldManager.h"
 
 #include <curses.h>
 // Last: term.h names the terminal's capabilities with short macros, `columns` and `lines`

@@ -5,8 +5,7 @@
 #include <unistd.h>
 
 #include <cstdarg>
-
-#include "engine/Utility.h"
+#include <ctime>
 
 namespace {
 
@@ -128,4 +127,14 @@ int LogManager::writeLog(const char* format, ...) {
     std::fflush(logStream);
   }
   return written;
+}
+
+char* getTimeString() {
+  static char time_str[32];
+  const time_t now = time(nullptr);
+  tm local{};
+  localtime_r(&now, &local);
+  std::snprintf(time_str, sizeof time_str, "%02d:%02d:%02d", local.tm_hour, local.tm_min,
+                local.tm_sec);
+  return time_str;
 }

@@ -43,4 +43,7 @@ class LogManager : public Manager {
   bool standardErrorMoved;
 };
 
+// The current local time of day as "hh:mm:ss", in a static buffer that every call overwrites.
+char* getTimeString();
+
 #endif  // ENGINE_LOGMANAGER_H

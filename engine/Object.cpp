@@ -1,18 +1,18 @@
 #include "engine/Object.h"
 
+#include <cmath>
 #include <deque>
 #include <utility>
 
-#include "engine/EventStep.h"
 #include "engine/EventKeyboard.h"
 #include "engine/EventMouse.h"
+#include "engine/EventStep.h"
 #include "engine/GameManager.h"
 #include "engine/GraphicsManager.h"
 #include "engine/InputManager.h"
 #include "engine/LogManager.h"
 #include "engine/SceneGraph.h"
 #include "engine/Sprite.h"
-#include "engine/Utility.h"
 #include "engine/WorldManager.h"
 
 namespace {
@@ -305,4 +305,28 @@ int Object::setPersistence(bool newPersistent) {
 
 bool Object::isPersistent() const {
   return persistent;
+}
+
+Box getWorldBox(Box box, Position position) {
+  const Position corner = box.getCorner();
+  box.setCorner(Position(corner.getX() + position.getX(), corner.getY() + position.getY()));
+  return box;
+}
+
+Box getWorldBox(const Object* object) {
+  return getWorldBox(object->getBox(), object->getPosition());
+}
+
+int velocityStep(float velocity, float& countdown) {
+  if (velocity == 0) {
+    return 0;
+  }
+  countdown -= std::fabs(velocity);
+  if (countdown > 0) {
+    return 0;
+  }
+  const float reach = 1.0f - countdown;
+  const int cells = static_cast<int>(std::floor(static_cast<double>(reach)));
+  countdown = static_cast<float>(std::fmod(static_cast<double>(countdown), 1.0) + 1.0);
+  return velocity < 0 ? -cells : cells;
 }

@@ -74,7 +74,7 @@ class Object {
   float getXVelocity() const;
   void setYVelocity(float velocity);
   float getYVelocity() const;
-  // Whole cells to move this frame, by velocityStep (Utility). Each call advances the fraction
+  // Whole cells to move this frame, by velocityStep (below). Each call advances the fraction
   // carried between frames, so the world update calls each exactly once per frame.
   int getXVelocityStep();
   int getYVelocityStep();
@@ -140,5 +140,16 @@ class Object {
   int registeredEventCount;
   int registeredEvents[MAX_OBJECT_EVENTS];
 };
+
+// The box in world cells of an object whose box is `box` when it stands at `position`: the
+// corner moved by the position, the extents unchanged. The one rule for where a box lies, for
+// the object's present place and for a place it may move to.
+Box getWorldBox(Box box, Position position);
+// The object's box in world cells, where it stands now.
+Box getWorldBox(const Object* object);
+// Whole cells to move this frame at `velocity` cells per frame, carrying the fraction left over
+// in `countdown` to the next frame. A countdown starts at 0, so a fresh object's first step is
+// one cell larger than the rest. The world's moves (Object::getXVelocityStep) use this rule.
+int velocityStep(float velocity, float& countdown);
 
 #endif  // ENGINE_OBJECT_H

@@ -114,6 +114,15 @@ void ObjectList::clear() {
   count = 0;
 }
 
+bool ObjectList::contains(const Object* object) const {
+  for (int i = 0; i < count; i++) {
+    if (items[i] == object) {
+      return true;
+    }
+  }
+  return false;
+}
+
 int ObjectList::getCount() const {
   return count;
 }

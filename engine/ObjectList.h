@@ -45,6 +45,8 @@ class ObjectList {
   // untouched.
   void clear();
 
+  // Whether the list holds the pointer.
+  bool contains(const Object* object) const;
   int getCount() const;
   bool isEmpty() const;
   bool isFull() const;

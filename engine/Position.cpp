@@ -1,5 +1,7 @@
 #include "engine/Position.h"
 
+#include <cstdlib>
+
 Position::Position() : x(0), y(0) {}
 
 Position::Position(int initX, int initY) : x(initX), y(initY) {}
@@ -23,4 +25,12 @@ void Position::setY(int newY) {
 void Position::setXY(int newX, int newY) {
   x = newX;
   y = newY;
+}
+
+bool positionsIntersect(Position p1, Position p2) {
+  return p1.getX() == p2.getX() && p1.getY() == p2.getY();
+}
+
+float distance(Position p1, Position p2) {
+  return static_cast<float>(std::abs(p1.getX() - p2.getX()) + std::abs(p1.getY() - p2.getY()));
 }

@@ -20,4 +20,9 @@ class Position {
   int y;
 };
 
+// True when both positions are the same cell.
+bool positionsIntersect(Position p1, Position p2);
+// Cells between the positions counted along the grid (|dx| + |dy|).
+float distance(Position p1, Position p2);
+
 #endif  // ENGINE_POSITION_H

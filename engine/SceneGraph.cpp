@@ -1,17 +1,6 @@
 #include "engine/SceneGraph.h"
 
-#include "engine/Utility.h"
-
 namespace {
-
-bool contains(const ObjectList& list, const Object* object) {
-  for (ObjectListIterator walk = list.createIterator(); !walk.isDone(); walk.next()) {
-    if (walk.currentObject() == object) {
-      return true;
-    }
-  }
-  return false;
-}
 
 // The two slots' lists one after the other, as far as a list can hold them.
 ObjectList combined(const ObjectList& persistent, const ObjectList& current) {
@@ -32,12 +21,6 @@ bool validAltitude(int altitude) {
   return valueInRange(altitude, 0, MAX_ALTITUDE);
 }
 
-Box worldBoxAt(Box box, Position position) {
-  const Position corner = box.getCorner();
-  box.setCorner(Position(corner.getX() + position.getX(), corner.getY() + position.getY()));
-  return box;
-}
-
 }  // namespace
 
 SceneGraph::SceneGraph() : level(1) {}
@@ -48,14 +31,14 @@ ObjectList SceneGraph::solidObjectsMeeting(const Object* mover, Box box) const {
 
 int SceneGraph::updatePosition(Object* object, Position newPosition) {
   if (object->isSolid()) {
-    grid.move(object, getWorldBox(object), worldBoxAt(object->getBox(), newPosition));
+    grid.move(object, getWorldBox(object), getWorldBox(object->getBox(), newPosition));
   }
   return 0;
 }
 
 int SceneGraph::updateBox(Object* object, Box newBox) {
   if (object->isSolid()) {
-    grid.move(object, getWorldBox(object), worldBoxAt(newBox, object->getPosition()));
+    grid.move(object, getWorldBox(object), getWorldBox(newBox, object->getPosition()));
   }
   return 0;
 }
@@ -76,11 +59,11 @@ int SceneGraph::slotOf(const Object* object) const {
   if (object->isPersistent()) {
     return PERSISTENT_LEVEL;
   }
-  if (contains(objectsIn(level), object)) {
+  if (objectsIn(level).contains(object)) {
     return level;
   }
   for (int slot = 0; slot <= MAX_LEVEL; slot++) {
-    if (slot != level && contains(objectsIn(slot), object)) {
+    if (slot != level && objectsIn(slot).contains(object)) {
       return slot;
     }
   }

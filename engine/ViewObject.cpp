@@ -4,7 +4,6 @@
 
 #include "engine/EventView.h"
 #include "engine/GraphicsManager.h"
-#include "engine/Utility.h"
 #include "engine/WorldManager.h"
 
 ViewObject::ViewObject() : value(0), border(true), color(COLOR_DEFAULT) {
@@ -117,4 +116,10 @@ void ViewObject::drawText(const std::string& shown) const {
   graphics.drawString(Position(at.getX(), at.getY() + 1), dashes, CENTER_JUSTIFIED, color);
   graphics.drawCh(Position(at.getX() - half - 1, at.getY()), '|', color);
   graphics.drawCh(Position(at.getX() + half + 1, at.getY()), '|', color);
+}
+
+std::string intToString(int n) {
+  // The same digits as a stream would give, without building a stream and its locale on every
+  // frame of every display.
+  return std::to_string(n);
 }

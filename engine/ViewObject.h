@@ -62,4 +62,7 @@ class ViewObject : public Object {
   mutable std::string dashes;
 };
 
+// The decimal text of n, as a display shows its value.
+std::string intToString(int n);
+
 #endif  // ENGINE_VIEWOBJECT_H

@@ -5,19 +5,9 @@
 #include "engine/GraphicsManager.h"
 #include "engine/LogManager.h"
 #include "engine/Object.h"
-#include "engine/Utility.h"
 #include "engine/ViewObject.h"
 
 namespace {
-
-bool contains(const ObjectList& list, const Object* object) {
-  for (ObjectListIterator walk = list.createIterator(); !walk.isDone(); walk.next()) {
-    if (walk.currentObject() == object) {
-      return true;
-    }
-  }
-  return false;
-}
 
 // The coordinate of the view's corner that centres it on `centre`, kept within the boundary.
 int centredCorner(int centre, int viewExtent, int boundaryExtent) {
@@ -124,17 +114,14 @@ void WorldManager::draw() {
 }
 
 int WorldManager::markForDelete(Object* object) {
-  if (contains(markedForDeletion, object)) {
+  if (markedForDeletion.contains(object)) {
     return 0;
   }
   return markedForDeletion.insert(object);
 }
 
 ObjectList WorldManager::isCollision(Object* object, Position where) const {
-  Box moved = object->getBox();
-  const Position corner = moved.getCorner();
-  moved.setCorner(Position(corner.getX() + where.getX(), corner.getY() + where.getY()));
-  return sceneGraph.solidObjectsMeeting(object, moved);
+  return sceneGraph.solidObjectsMeeting(object, getWorldBox(object->getBox(), where));
 }
 
 int WorldManager::moveObject(Object* object, Position where) {
@@ -203,7 +190,7 @@ int WorldManager::setViewFollowing(Object* object) {
     viewFollowing = nullptr;
     return 0;
   }
-  if (!contains(getAllObjects(), object)) {
+  if (!getAllObjects().contains(object)) {
     return -1;
   }
   viewFollowing = object;
@@ -225,4 +212,14 @@ int WorldManager::setLevel(int level) {
   }
   pendingLevel = level;
   return 0;
+}
+
+Position worldToView(Position p) {
+  const Position corner = WorldManager::getInstance().getView().getCorner();
+  return Position(p.getX() - corner.getX(), p.getY() - corner.getY());
+}
+
+Position viewToWorld(Position p) {
+  const Position corner = WorldManager::getInstance().getView().getCorner();
+  return Position(p.getX() + corner.getX(), p.getY() + corner.getY());
 }

@@ -79,4 +79,9 @@ class WorldManager : public Manager {
   int pendingLevel;
 };
 
+// World cell to screen cell, by the corner of the world manager's view.
+Position worldToView(Position p);
+// Screen cell to world cell, by the corner of the world manager's view.
+Position viewToWorld(Position p);
+
 #endif  // ENGINE_WORLDMANAGER_H

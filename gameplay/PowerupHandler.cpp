@@ -8,7 +8,6 @@
 #include "engine/EventOut.h"
 #include "engine/EventStep.h"
 #include "engine/GameManager.h"
-#include "engine/Utility.h"
 #include "engine/WorldManager.h"
 #include "gameplay/PowerupShield.h"
 #include "gameplay/PowerupWildcard.h"

@@ -20,7 +20,6 @@
 #include "engine/ObjectListIterator.h"
 #include "engine/Position.h"
 #include "engine/Sprite.h"
-#include "engine/Utility.h"
 #include "engine/WorldManager.h"
 #include "gameplay/CapturedString.h"
 #include "gameplay/Character.h"

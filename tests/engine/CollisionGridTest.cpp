@@ -9,11 +9,11 @@
 
 #include "engine/Box.h"
 #include "engine/EventCollision.h"
+#include "engine/Object.h"
 #include "engine/ObjectList.h"
 #include "engine/ObjectListIterator.h"
 #include "engine/SceneGraph.h"
 #include "engine/Sprite.h"
-#include "engine/Utility.h"
 #include "engine/WorldManager.h"
 #include "tests/support/InProcessGame.h"
 #include "tests/support/Probe.h"

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <sstream>
@@ -73,6 +74,17 @@ TEST(LogManager, EntriesCarryTheTimeAndTheCallersText) {
 // made the game empty or create the file it pointed to, a second name emptied that file, and a
 // pipe stopped the game before it started. The game then runs without a log instead, and so it
 // does when the log cannot be opened at all (a folder of that name).
+TEST(LogManager, TimeStringIsHoursMinutesSeconds) {
+  const std::string text = getTimeString();
+  ASSERT_EQ(text.size(), 8u);
+  for (int i : {0, 1, 3, 4, 6, 7}) {
+    EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(text[i]))) << text;
+  }
+  EXPECT_EQ(text[2], ':');
+  EXPECT_EQ(text[5], ':');
+  EXPECT_LT(std::strtol(text.substr(0, 2).c_str(), nullptr, 10), 24);
+}
+
 TEST(LogManager, TakesOnlyARegularFileOfItsOwnAndNeverWaits) {
   struct Case {
     const char* name;

@@ -58,6 +58,26 @@ TEST(ObjectList, RemovesFirstOccurrenceAndClosesTheGap) {
   EXPECT_TRUE(empty.isEmpty());
 }
 
+TEST(ObjectList, ContainsWhatItHoldsUntilItIsRemoved) {
+  ObjectList list;
+  EXPECT_FALSE(list.contains(fake(1)));  // no block yet
+  list.insert(fake(1));
+  list.insert(fake(2));
+  list.insert(fake(1));
+  EXPECT_TRUE(list.contains(fake(1)));
+  EXPECT_TRUE(list.contains(fake(2)));
+  EXPECT_FALSE(list.contains(fake(3)));
+  list.remove(fake(1));
+  EXPECT_TRUE(list.contains(fake(1)));  // the second copy is still there
+  list.remove(fake(1));
+  EXPECT_FALSE(list.contains(fake(1)));
+  list.remove(fake(2));
+  list.insert(fake(4));
+  EXPECT_FALSE(list.contains(fake(2)));  // a slot beyond the count is never looked at
+  list.clear();
+  EXPECT_FALSE(list.contains(fake(4)));
+}
+
 TEST(ObjectList, CopyIsAnIndependentSnapshot) {
   ObjectList source;
   source.insert(fake(1));

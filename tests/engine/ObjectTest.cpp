@@ -91,9 +91,9 @@ TEST(Object, FreshObjectDefaults) {
     EXPECT_EQ(object->getSpriteSlowdown(), 1);
     EXPECT_FALSE(object->isPersistent());
     SceneGraph* graph = WorldManager::getInstance().getSceneGraph();
-    EXPECT_TRUE(listed(graph->allObjects(), object));
-    EXPECT_TRUE(listed(graph->solidObjects(), object));
-    EXPECT_TRUE(listed(graph->visibleObjects(0), object));
+    EXPECT_TRUE(graph->allObjects().contains(object));
+    EXPECT_TRUE(graph->solidObjects().contains(object));
+    EXPECT_TRUE(graph->visibleObjects(0).contains(object));
     object->draw();  // no sprite: nothing to draw, and nothing breaks
   });
 }
@@ -208,9 +208,9 @@ TEST(Object, DeletionLeavesNoTraceInAnyTableOrList) {
     EXPECT_EQ(witness->seen, (std::vector<std::string>{"__step__", "__keyboard__", "custom"}));
 
     SceneGraph* graph = WorldManager::getInstance().getSceneGraph();
-    EXPECT_FALSE(listed(graph->allObjects(), doomed));
-    EXPECT_FALSE(listed(graph->solidObjects(), doomed));
-    EXPECT_FALSE(listed(graph->visibleObjects(3), doomed));
+    EXPECT_FALSE(graph->allObjects().contains(doomed));
+    EXPECT_FALSE(graph->solidObjects().contains(doomed));
+    EXPECT_FALSE(graph->visibleObjects(3).contains(doomed));
     EXPECT_EQ(graph->allObjects().getCount(), 1);
   });
 }
@@ -251,6 +251,26 @@ TEST(Object, SpriteSetsACentredBox) {
     bare->setCentered(false);
     bare->setCentered(true);
     EXPECT_EQ(bare->getBox().getCorner().getX(), 0);
+  });
+}
+
+TEST(Object, WorldBoxIsTheBoxMovedByThePosition) {
+  runIsolated([] {
+    Object* object = new Object;
+    object->setPosition(Position(10, 5));
+    object->setBox(Box(Position(-2, -1), 5, 3));
+    const Box here = getWorldBox(object);
+    EXPECT_EQ(here.getCorner().getX(), 8);
+    EXPECT_EQ(here.getCorner().getY(), 4);
+    EXPECT_EQ(here.getHorizontal(), 5);
+    EXPECT_EQ(here.getVertical(), 3);
+    // Where the object would be: the same box about the other place, the object unmoved.
+    const Box there = getWorldBox(object->getBox(), Position(-3, 20));
+    EXPECT_EQ(there.getCorner().getX(), -5);
+    EXPECT_EQ(there.getCorner().getY(), 19);
+    EXPECT_EQ(there.getHorizontal(), 5);
+    EXPECT_EQ(there.getVertical(), 3);
+    EXPECT_EQ(getWorldBox(object).getCorner().getX(), 8);
   });
 }
 

@@ -39,6 +39,12 @@ TEST(ViewObject, Defaults) {
   });
 }
 
+TEST(ViewObject, ValueTextIsTheDecimalNumber) {
+  EXPECT_EQ(intToString(-12), "-12");
+  EXPECT_EQ(intToString(0), "0");
+  EXPECT_EQ(intToString(2147483647), "2147483647");
+}
+
 TEST(ViewObject, SixPlacesBorderedAndPlain) {
   struct Case {
     ViewObjectLocation location;

@@ -10,7 +10,6 @@
 #include "engine/GameManager.h"
 #include "engine/SceneGraph.h"
 #include "engine/Sprite.h"
-#include "engine/Utility.h"
 #include "engine/ViewObject.h"
 #include "tests/support/InProcessGame.h"
 #include "tests/support/Probe.h"
@@ -116,9 +115,9 @@ TEST(WorldManager, CollisionSearchUsesTheBoxAtTheTarget) {
     Probe* inside = probeAt(8, 9);
     Probe* outside = probeAt(13, 12);
     const ObjectList hits = world().isCollision(wide, Position(10, 10));
-    EXPECT_TRUE(listed(hits, inside));
-    EXPECT_FALSE(listed(hits, outside));
-    EXPECT_FALSE(listed(hits, wide));
+    EXPECT_TRUE(hits.contains(inside));
+    EXPECT_FALSE(hits.contains(outside));
+    EXPECT_FALSE(hits.contains(wide));
     EXPECT_EQ(hits.getCount(), 1);
   });
 }
@@ -178,7 +177,7 @@ TEST(WorldManager, UpdateMovesThenDeletesThenSwitchesLevel) {
     walker->react = [&](Event*) { moves++; };
     GameManager::getInstance().runFrame();
     EXPECT_EQ(world().getLevel(), 2);
-    EXPECT_FALSE(listed(world().getAllObjects(), walker));
+    EXPECT_FALSE(world().getAllObjects().contains(walker));
     // The frame was drawn with the new level: its object shows, the walker never did.
     terminal.sync();
     EXPECT_EQ(terminal.cell(30, 3).ch, 'N');
@@ -239,6 +238,18 @@ TEST(WorldManager, ViewFollowsAnObjectWithinTheBoundary) {
     EXPECT_EQ(world().setViewFollowing(nullptr), 0);
     world().moveObject(hero, Position(150, 80));
     EXPECT_EQ(world().getView().getCorner().getX(), 0);
+  });
+}
+
+TEST(WorldManager, ViewConversionFollowsTheViewCorner) {
+  runIsolated([] {
+    world().setView(Box(Position(10, 5), 20, 10));
+    const Position screen = worldToView(Position(12, 7));
+    EXPECT_EQ(screen.getX(), 2);
+    EXPECT_EQ(screen.getY(), 2);
+    const Position cell = viewToWorld(Position(2, 2));
+    EXPECT_EQ(cell.getX(), 12);
+    EXPECT_EQ(cell.getY(), 7);
   });
 }
 

@@ -21,6 +21,7 @@
 #include "tests/support/Camera.h"
 #include "tests/support/Draws.h"
 #include "tests/support/InProcessGame.h"
+#include "tests/support/LogLines.h"
 #include "tests/support/Probe.h"
 #include "tests/support/Scenario.h"
 #include "tests/support/SpritePicture.h"

@@ -10,7 +10,7 @@
 #include "engine/Box.h"
 #include "engine/EventCollision.h"
 #include "engine/EventStep.h"
-#include "engine/Utility.h"
+#include "engine/Object.h"
 #include "engine/WorldManager.h"
 #include "tests/support/InProcessGame.h"
 #include "tests/support/Probe.h"

@@ -14,7 +14,7 @@
 #include "engine/Box.h"
 #include "engine/EventCollision.h"
 #include "engine/GameManager.h"
-#include "engine/Utility.h"
+#include "engine/Object.h"
 #include "engine/WorldManager.h"
 #include "gameplay/Character.h"
 #include "tests/support/InProcessGame.h"

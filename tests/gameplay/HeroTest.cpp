@@ -12,6 +12,7 @@
 #include "gameplay/EventCapturedLetter.h"
 #include "gameplay/EvilCharacter.h"
 #include "tests/support/InProcessGame.h"
+#include "tests/support/LogLines.h"
 #include "tests/support/Probe.h"
 #include "tests/support/Scenario.h"
 #include "tests/support/WorldQueries.h"

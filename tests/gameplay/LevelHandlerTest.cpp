@@ -7,6 +7,7 @@
 #include "engine/GameManager.h"
 #include "engine/WorldManager.h"
 #include "tests/support/InProcessGame.h"
+#include "tests/support/LogLines.h"
 #include "tests/support/Scenario.h"
 #include "tests/support/WorldQueries.h"
 

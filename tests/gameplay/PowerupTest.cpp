@@ -14,6 +14,7 @@
 #include "engine/WorldManager.h"
 #include "gameplay/PowerupShield.h"
 #include "gameplay/PowerupWildcard.h"
+#include "tests/support/Draws.h"
 #include "tests/support/Files.h"
 #include "tests/support/InProcessGame.h"
 #include "tests/support/Probe.h"
@@ -161,7 +162,7 @@ TEST(PowerupHandler, DrawDecidesWhichPowerupAndItsRow) {
       std::vector<Object*> made;
       const ObjectList after = world().getAllObjects();
       for (ObjectListIterator walk = after.createIterator(); !walk.isDone(); walk.next()) {
-        if (!listed(before, walk.currentObject())) {
+        if (!before.contains(walk.currentObject())) {
           made.push_back(walk.currentObject());
         }
       }

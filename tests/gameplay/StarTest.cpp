@@ -9,6 +9,7 @@
 #include "engine/ObjectList.h"
 #include "engine/ObjectListIterator.h"
 #include "engine/WorldManager.h"
+#include "tests/support/Draws.h"
 #include "tests/support/InProcessGame.h"
 #include "tests/support/Scenario.h"
 #include "tests/support/WorldQueries.h"

@@ -2,15 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
-Draws::Draws(unsigned seed, int count) {
+std::vector<long> drawsFor(unsigned seed, int count) {
   srandom(seed);
+  std::vector<long> draws;
+  draws.reserve(static_cast<size_t>(std::max(count, 0)));
   for (int i = 0; i < count; i++) {
-    values.push_back(random());
+    draws.push_back(random());
   }
   srandom(seed);
+  return draws;
 }
+
+Draws::Draws(unsigned seed, int count) : values(drawsFor(seed, count)) {}
 
 long Draws::next() {
   if (at >= values.size()) {

@@ -4,6 +4,10 @@
 #include <cstddef>
 #include <vector>
 
+// The next `count` numbers random() gives after srandom(seed); the generator is seeded afresh
+// afterwards, so that the game draws the very same numbers.
+std::vector<long> drawsFor(unsigned seed, int count);
+
 // The numbers random() gives after srandom(seed), handed out in order; the generator is seeded
 // afresh so that the game draws the very same numbers.
 class Draws {

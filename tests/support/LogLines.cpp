@@ -17,6 +17,15 @@ std::vector<std::string> logMessages() {
   return messages;
 }
 
+int logCount(const std::string& text) {
+  const std::string log = readFile("log.txt");
+  int count = 0;
+  for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) {
+    count++;
+  }
+  return count;
+}
+
 bool logClosed(const std::string& log) {
   const std::string last = "LogManager::shutDown: Log Manager shutting down\n";
   return log.size() >= last.size() && log.compare(log.size() - last.size(), last.size(), last) == 0;

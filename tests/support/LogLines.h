@@ -8,6 +8,9 @@
 // given as "(no prefix) " and the line. Output still buffered is flushed first.
 std::vector<std::string> logMessages();
 
+// How often the text stands in "log.txt".
+int logCount(const std::string& text);
+
 // Whether the log's text ends with the log manager's shut-down line.
 bool logClosed(const std::string& log);
 

@@ -1,13 +1,9 @@
 #include "tests/support/WorldQueries.h"
 
-#include <algorithm>
-#include <cstdlib>
-
 #include "engine/Object.h"
 #include "engine/ObjectList.h"
 #include "engine/WorldManager.h"
 #include "gameplay/EventCapturedLetter.h"
-#include "tests/support/Files.h"
 
 std::vector<Object*> objectsOf(const std::string& type) {
   std::vector<Object*> found;
@@ -25,36 +21,7 @@ int countOf(const std::string& type) {
 }
 
 bool inWorld(const Object* object) {
-  return listed(WorldManager::getInstance().getAllObjects(), object);
-}
-
-bool listed(const ObjectList& list, const Object* object) {
-  for (ObjectListIterator walk = list.createIterator(); !walk.isDone(); walk.next()) {
-    if (walk.currentObject() == object) {
-      return true;
-    }
-  }
-  return false;
-}
-
-int logCount(const std::string& text) {
-  const std::string log = readFile("log.txt");
-  int count = 0;
-  for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) {
-    count++;
-  }
-  return count;
-}
-
-std::vector<long> drawsFor(unsigned seed, int count) {
-  srandom(seed);
-  std::vector<long> draws;
-  draws.reserve(static_cast<size_t>(std::max(count, 0)));
-  for (int i = 0; i < count; i++) {
-    draws.push_back(random());
-  }
-  srandom(seed);
-  return draws;
+  return WorldManager::getInstance().getAllObjects().contains(object);
 }
 
 void announceLetter(char letter) {

@@ -1,12 +1,6 @@
-#include "engine/Utility.h"
+#include "engine/Box.h"
 
 #include <gtest/gtest.h>
-
-#include <cctype>
-#include <cstring>
-
-#include "engine/WorldManager.h"
-#include "tests/support/Scenario.h"
 
 namespace {
 
@@ -16,7 +10,7 @@ Box box(int x, int y, int h, int v) {
 
 }  // namespace
 
-TEST(Utility, ValueInRangeIncludesBothEnds) {
+TEST(Box, ValueInRangeIncludesBothEnds) {
   EXPECT_TRUE(valueInRange(5, 5, 5));
   EXPECT_TRUE(valueInRange(3, 3, 7));
   EXPECT_TRUE(valueInRange(7, 3, 7));
@@ -24,7 +18,7 @@ TEST(Utility, ValueInRangeIncludesBothEnds) {
   EXPECT_FALSE(valueInRange(4, 5, 3));  // an empty range holds nothing
 }
 
-TEST(Utility, BoxIntersection) {
+TEST(Box, BoxIntersection) {
   struct Case {
     Box a;
     Box b;
@@ -47,38 +41,8 @@ TEST(Utility, BoxIntersection) {
   }
 }
 
-TEST(Utility, PointsDistancesAndText) {
+TEST(Box, ContainsThePointsOfItsColumnsAndRows) {
   EXPECT_TRUE(boxContainsPoint(box(0, 0, 80, 24), Position(79, 23)));
   EXPECT_FALSE(boxContainsPoint(box(0, 0, 80, 24), Position(80, 0)));
   EXPECT_FALSE(boxContainsPoint(box(0, 0, 80, 24), Position(0, -1)));
-  EXPECT_TRUE(positionsIntersect(Position(3, 4), Position(3, 4)));
-  EXPECT_FALSE(positionsIntersect(Position(3, 4), Position(4, 3)));
-  EXPECT_FLOAT_EQ(distance(Position(1, 2), Position(4, -2)), 7.0f);
-  EXPECT_EQ(intToString(-12), "-12");
-  EXPECT_EQ(intToString(0), "0");
-  EXPECT_EQ(intToString(2147483647), "2147483647");
-}
-
-TEST(Utility, TimeStringIsHoursMinutesSeconds) {
-  const std::string text = getTimeString();
-  ASSERT_EQ(text.size(), 8u);
-  for (int i : {0, 1, 3, 4, 6, 7}) {
-    EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(text[i]))) << text;
-  }
-  EXPECT_EQ(text[2], ':');
-  EXPECT_EQ(text[5], ':');
-  EXPECT_LT(std::stoi(text.substr(0, 2)), 24);
-}
-
-TEST(Utility, ViewConversionFollowsTheViewCorner) {
-  runIsolated([] {
-    WorldManager& world = WorldManager::getInstance();
-    world.setView(box(10, 5, 20, 10));
-    const Position screen = worldToView(Position(12, 7));
-    EXPECT_EQ(screen.getX(), 2);
-    EXPECT_EQ(screen.getY(), 2);
-    const Position cell = viewToWorld(Position(2, 2));
-    EXPECT_EQ(cell.getX(), 12);
-    EXPECT_EQ(cell.getY(), 7);
-  });
 }
