@@ -327,6 +327,9 @@ int velocityStep(float velocity, float& countdown) {
   }
   const float reach = 1.0f - countdown;
   const int cells = static_cast<int>(std::floor(static_cast<double>(reach)));
-  countdown = static_cast<float>(std::fmod(static_cast<double>(countdown), 1.0) + 1.0);
+  // The fraction of a cell carried to the next frame: what fmod(countdown, 1.0) gives, exactly
+  // (a double less its whole part loses nothing), without the library call.
+  const double carried = static_cast<double>(countdown);
+  countdown = static_cast<float>(carried - std::trunc(carried) + 1.0);
   return velocity < 0 ? -cells : cells;
 }

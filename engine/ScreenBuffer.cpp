@@ -156,17 +156,6 @@ bool ScreenBuffer::endFrame(bool whole) {
   if (!anyRow) {
     return false;
   }
-  bool differs = whole;
-  for (int y = 0; y < rowCount && !differs; y++) {
-    const size_t row = static_cast<size_t>(y) * columnCount;
-    differs = redraw[static_cast<size_t>(y)] != 0 &&
-              !std::equal(drawn.begin() + static_cast<std::ptrdiff_t>(row),
-                          drawn.begin() + static_cast<std::ptrdiff_t>(row + columnCount),
-                          shown.begin() + static_cast<std::ptrdiff_t>(row));
-  }
-  if (!differs) {
-    return false;
-  }
   // The attributes in use when the terminal reaches a cell. Curses ends every update in the
   // terminal's own colours, whose blank may not be black, so each update has to set
   // attributes before anything goes out: blanks met before the first character take that
@@ -181,12 +170,14 @@ bool ScreenBuffer::endFrame(bool whole) {
     const unsigned int* now = drawn.data() + row;
     const unsigned int* before = shown.data() + row;
     unsigned int* window = sent.data() + row;
-    int first = whole ? 0 : visibleColumnCount;
-    int last = whole ? visibleColumnCount - 1 : -1;
-    for (int x = 0; x < visibleColumnCount && !whole; x++) {
-      if (now[x] != before[x]) {
-        first = std::min(first, x);
-        last = x;
+    int first = 0;
+    int last = visibleColumnCount - 1;
+    if (!whole) {
+      while (first <= last && now[first] == before[first]) {
+        first++;
+      }
+      while (last >= first && now[last] == before[last]) {
+        last--;
       }
     }
     // A blank shows nothing of its colour, so each blank that goes out takes the attributes
@@ -224,5 +215,6 @@ bool ScreenBuffer::endFrame(bool whole) {
                 shown.begin() + static_cast<std::ptrdiff_t>(row));
     }
   }
-  return true;
+  // A frame whose redrawn rows came out as they were needs no update.
+  return whole || !changed.empty();
 }
