@@ -6,6 +6,7 @@
 #include "engine/WorldManager.h"
 #include "gameplay/EventCapturedLetter.h"
 #include "gameplay/LevelHandler.h"
+#include "gameplay/ObjectTypes.h"
 #include "program/FirstObjects.h"
 #include "program/SpriteCatalogue.h"
 
@@ -47,7 +48,7 @@ Object* findObject(const std::string& type) {
 }
 
 void untouchableHero() {
-  Object* hero = findObject("Hero");
+  Object* hero = findObject(HERO_TYPE);
   if (hero != nullptr) {
     hero->setSolidness(NOT_SOLID);
   }

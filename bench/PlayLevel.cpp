@@ -13,6 +13,7 @@
 #include "engine/EventStep.h"
 #include "engine/GameManager.h"
 #include "engine/Object.h"
+#include "gameplay/LevelTable.h"
 
 namespace {
 
@@ -47,7 +48,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const long level = std::strtol(argv[1], nullptr, 10);
-  if (level != 0 && (level < 2 || level > 11)) {
+  // A playing level, one the table has a script for, or 0 for the start screen.
+  const Level* played = findLevel(static_cast<int>(level));
+  if (level != 0 &&
+      (played == nullptr || played->number != level || played->script == nullptr)) {
     return 2;
   }
   bool last = false;

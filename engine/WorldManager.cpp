@@ -1,5 +1,6 @@
 #include "engine/WorldManager.h"
 
+#include "engine/EventCleanedUp.h"
 #include "engine/EventCollision.h"
 #include "engine/EventOut.h"
 #include "engine/GraphicsManager.h"
@@ -86,6 +87,11 @@ void WorldManager::update() {
   for (ObjectListIterator walk = doomed.createIterator(); !walk.isDone(); walk.next()) {
     delete walk.currentObject();
   }
+
+  // The moment to change level: the finished level's objects are gone, and a level asked for
+  // now is entered below, before this frame is drawn.
+  EventCleanedUp cleanedUp;
+  onEvent(&cleanedUp);
 
   if (pendingLevel != 0) {
     sceneGraph.setLevel(pendingLevel);

@@ -35,7 +35,8 @@ class WorldManager : public Manager {
   ObjectList getAllObjects() const;
 
   // Moves every object of the persistent and current slots by its velocity, then deletes the
-  // objects marked for deletion, then applies a requested level change.
+  // objects marked for deletion, then sends "__cleanedup__" (EventCleanedUp), then applies a
+  // requested level change.
   void update();
   // Draws the visible objects from altitude MAX_ALTITUDE down to 0, so altitude 0 is in front.
   void draw();

@@ -1,6 +1,5 @@
 #include "gameplay/Boss.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "engine/Event.h"
@@ -14,6 +13,9 @@
 #include "gameplay/EventCapturedLetter.h"
 #include "gameplay/EvilCharacter.h"
 #include "gameplay/LevelChange.h"
+#include "gameplay/LevelTable.h"
+#include "gameplay/ObjectTypes.h"
+#include "gameplay/RandomDraw.h"
 
 namespace {
 
@@ -22,11 +24,11 @@ const int HIT_POINTS = 3;
 }  // namespace
 
 bool Boss::Odds::happen() const {
-  return random() % outOf >= outOf - times;
+  return drawBelow(outOf) >= outOf - times;
 }
 
 bool Boss::WaitingOdds::due(int stepsWaited) const {
-  return random() % draw + stepsWaited > bar;
+  return drawBelow(draw) + stepsWaited > bar;
 }
 
 Boss::Boss(const char* bossType, const char* arrival, const BossPictures& bossPictures,
@@ -61,7 +63,7 @@ int Boss::eventHandler(Event* event) {
 void Boss::hit(EventCollision* collision) {
   Object* other =
       collision->getObject1() == this ? collision->getObject2() : collision->getObject1();
-  if (other->getType() == "Hero" && !heroCaught) {
+  if (other->getType() == HERO_TYPE && !heroCaught) {
     heroCaught = true;
     new LevelChange(GAME_OVER_LEVEL);
   }
@@ -103,12 +105,12 @@ void Boss::damage() {
   WorldManager& world = WorldManager::getInstance();
   explode();
   world.markForDelete(this);
+  const ObjectList heroes = objectsOfType(HERO_TYPE);
+  for (ObjectListIterator walk = heroes.createIterator(); !walk.isDone(); walk.next()) {
+    walk.currentObject()->setSolidness(NOT_SOLID);
+  }
   const ObjectList all = world.getAllObjects();
   for (ObjectListIterator walk = all.createIterator(); !walk.isDone(); walk.next()) {
-    Object* object = walk.currentObject();
-    if (object->getType() == "Hero") {
-      object->setSolidness(NOT_SOLID);
-    }
-    outlast(object);
+    outlast(walk.currentObject());
   }
 }

@@ -9,6 +9,8 @@
 #include "engine/Sprite.h"
 #include "engine/WorldManager.h"
 #include "gameplay/LevelChange.h"
+#include "gameplay/LevelTable.h"
+#include "gameplay/ObjectTypes.h"
 #include "gameplay/Star.h"
 
 namespace {
@@ -19,8 +21,6 @@ const int STEPS_PER_FRAME = 15;
 const int BURST_INTERVAL = 20;
 const int BURST_STARS = 30;
 const int FINAL_STARS = 100;
-// The "goodjob" screen, then the level after the skull's.
-const int LEVEL_AFTER_SKULL = 7;
 
 void throwStars(Position from, int count) {
   for (int i = 0; i < count; i++) {
@@ -43,7 +43,7 @@ BossExplosion::BossExplosion(Position where) : countdown(STEPS_PER_FRAME) {
   }
   setPosition(where);
   registerInterest(STEP_EVENT);
-  setType("BossExplosion");
+  setType(BOSS_EXPLOSION_TYPE);
   setSolidness(NOT_SOLID);
   setAltitude(4);
 }
@@ -64,6 +64,6 @@ void BossExplosion::step() {
   if (countdown < 1) {
     throwStars(getPosition(), FINAL_STARS);
     WorldManager::getInstance().markForDelete(this);
-    new LevelChange(LEVEL_AFTER_SKULL);
+    new LevelChange(levelWithBoss(BOSS_SKULL_TYPE)->afterWin);
   }
 }

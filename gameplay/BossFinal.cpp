@@ -1,6 +1,5 @@
 #include "gameplay/BossFinal.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "engine/Box.h"
@@ -9,6 +8,8 @@
 #include "gameplay/Character.h"
 #include "gameplay/EvilCharacter.h"
 #include "gameplay/FinalBossExplosion.h"
+#include "gameplay/ObjectTypes.h"
+#include "gameplay/RandomDraw.h"
 #include "gameplay/Star.h"
 
 namespace {
@@ -33,13 +34,6 @@ const Boss::Odds SECOND_PHASE_HOMING = {3, 10};
 // Each of the laser's rows fires on a coin of its own.
 const Boss::Odds LASER_SHOT = {1, 2};
 
-// random() % limit, or 0 for a world too small to have rows to choose from. The draw is taken
-// either way, so a seeded run keeps its numbers.
-int drawBelow(int limit) {
-  const long value = random();
-  return limit > 0 ? static_cast<int>(value % limit) : 0;
-}
-
 // A row anywhere from 4 to V - 2, for the first two phases' letters.
 int anyRow() {
   return drawBelow(WorldManager::getInstance().getBoundary().getVertical() - 5) + 4;
@@ -55,7 +49,7 @@ Position standingPlace() {
 }  // namespace
 
 BossFinal::BossFinal()
-    : Boss("BossFinal", "BossFinal::BossFinal: Made the Boss!\n", PICTURES, standingPlace()),
+    : Boss(BOSS_FINAL_TYPE, "BossFinal::BossFinal: Made the Boss!\n", PICTURES, standingPlace()),
       stepsSinceAttack(0),
       stepsSinceCapture(0) {}
 
@@ -117,7 +111,7 @@ void BossFinal::attack2() {
 
 void BossFinal::attack3() {
   EvilCharacter* letter = hostileLetter();
-  launch(letter, getPosition().getY() + static_cast<int>(random() % 5) - 2);
+  launch(letter, getPosition().getY() + drawBelow(5) - 2);
 }
 
 void BossFinal::laser() {
@@ -140,7 +134,7 @@ void BossFinal::explode() {
 }
 
 void BossFinal::outlast(Object* object) {
-  if (object->getType() == "Star") {
+  if (object->getType() == STAR_TYPE) {
     Star* star = dynamic_cast<Star*>(object);
     if (star != nullptr) {
       star->removeHyper();

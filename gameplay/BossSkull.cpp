@@ -1,13 +1,13 @@
 #include "gameplay/BossSkull.h"
 
-#include <cstdlib>
-
 #include "engine/Box.h"
 #include "engine/WorldManager.h"
 #include "gameplay/BossExplosion.h"
 #include "gameplay/BossPictures.h"
 #include "gameplay/Character.h"
 #include "gameplay/EvilCharacter.h"
+#include "gameplay/ObjectTypes.h"
+#include "gameplay/RandomDraw.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ Position hoveringPlace() {
 }  // namespace
 
 BossSkull::BossSkull()
-    : Boss("BossSkull", "BossSkull::BossSkull: Made the Boss!\n", PICTURES, hoveringPlace()),
+    : Boss(BOSS_SKULL_TYPE, "BossSkull::BossSkull: Made the Boss!\n", PICTURES, hoveringPlace()),
       stepsSinceAttack(0),
       moveCountdown(MOVE_INTERVAL) {}
 
@@ -50,7 +50,7 @@ void BossSkull::step() {
     return;
   }
   moveCountdown = MOVE_INTERVAL;
-  moveY(static_cast<int>(random() % 3) - 1);
+  moveY(drawBelow(3) - 1);
 }
 
 void BossSkull::moveY(int dy) {

@@ -8,6 +8,8 @@
 #include "gameplay/EventCapturedLetter.h"
 #include "gameplay/LevelChange.h"
 #include "gameplay/LevelHandler.h"
+#include "gameplay/LevelTable.h"
+#include "gameplay/ObjectTypes.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ std::string upperCased(std::string word) {
 }  // namespace
 
 CapturedString::CapturedString(std::string word) {
-  setType("CapturedString");
+  setType(CAPTURED_STRING_TYPE);
   registerInterest(CAPTURED_LETTER_EVENT);
   setLocation(TOP_CENTER);
   setCompleteString(std::move(word));
@@ -69,13 +71,11 @@ void CapturedString::addLetter(char letter) {
   }
 
   LogManager::getInstance().writeLog("Completed string!\n");
-  const ObjectList all = WorldManager::getInstance().getAllObjects();
-  for (ObjectListIterator walk = all.createIterator(); !walk.isDone(); walk.next()) {
-    if (walk.currentObject()->getType() == "Hero") {
-      walk.currentObject()->setSolidness(NOT_SOLID);
-    }
+  const ObjectList heroes = objectsOfType(HERO_TYPE);
+  for (ObjectListIterator walk = heroes.createIterator(); !walk.isDone(); walk.next()) {
+    walk.currentObject()->setSolidness(NOT_SOLID);
   }
-  new LevelChange(LevelHandler::getInstance()->getLevel() + 1);
+  new LevelChange(levelAfterWin(LevelHandler::getInstance()->getLevel()));
 }
 
 void CapturedString::setCompleteString(std::string word) {

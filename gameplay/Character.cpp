@@ -1,6 +1,5 @@
 #include "gameplay/Character.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "engine/Box.h"
@@ -10,21 +9,15 @@
 #include "engine/GraphicsManager.h"
 #include "engine/Position.h"
 #include "engine/WorldManager.h"
+#include "gameplay/ObjectTypes.h"
+#include "gameplay/RandomDraw.h"
 
 namespace {
 
 const char LETTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-const char HERO_TYPE[] = "Hero";
-const char CHARACTER_TYPE[] = "Character";
 
 // Rows a start search may draw before it settles on an occupied cell.
 const int START_ROWS = 100;
-
-// A world narrower or lower than the start band would make the remainder by zero or by a
-// negative number; it still draws, so the order of draws stays the same, but over a range of 1.
-int drawBelow(int range) {
-  return static_cast<int>(random() % (range > 0 ? range : 1));
-}
 
 // Whether the letter would touch no solid object on some column of the start band on that row;
 // only looks, so nothing is drawn.
@@ -46,7 +39,7 @@ Character::Character() : letter(' ') {
   setAltitude(2);
   setSolidness(SOLID_NONBLOCKING);
   moveToStart();
-  letter = LETTERS[random() % 26];
+  letter = LETTERS[drawBelow(26)];
 }
 
 Character::Character(char c) : letter(' ') {
@@ -61,7 +54,7 @@ Character::Character(bool notSolid) : letter(' ') {
   setAltitude(2);
   setSolidness(notSolid ? NOT_SOLID : SOLID_NONBLOCKING);
   moveToStart();
-  letter = LETTERS[random() % 26];
+  letter = LETTERS[drawBelow(26)];
 }
 
 int Character::eventHandler(Event* event) {

@@ -1,7 +1,6 @@
 #include "gameplay/EvilCharacter.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "engine/Box.h"
@@ -15,28 +14,21 @@
 #include "engine/ObjectListIterator.h"
 #include "engine/Position.h"
 #include "engine/WorldManager.h"
+#include "gameplay/ObjectTypes.h"
+#include "gameplay/RandomDraw.h"
 
 namespace {
 
 const char LETTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-const char EVIL_CHARACTER_TYPE[] = "EvilCharacter";
-const char CHARACTER_TYPE[] = "Character";
-const char HERO_TYPE[] = "Hero";
 
 const double HOMING_SPEED = 0.85;
 // Screen widths a start search may step to the right before it gives up on a free cell.
 const int START_WIDTHS = 4;
 
-// A world narrower or lower than the start band would make the remainder by zero or by a
-// negative number; it still draws, so the order of draws stays the same, but over a range of 1.
-int drawBelow(int range) {
-  return static_cast<int>(random() % (range > 0 ? range : 1));
-}
-
 // One axis of the drift: 0.8, 0.4, 0.267 ... 0.08 cells a frame, worked out in double
 // precision, negative when the coin came up 1.
-float drift(long coin) {
-  const double speed = 0.8 / static_cast<double>(random() % 10 + 1);
+float drift(int coin) {
+  const double speed = 0.8 / static_cast<double>(drawBelow(10) + 1);
   return static_cast<float>(coin == 1 ? -speed : speed);
 }
 
@@ -69,13 +61,13 @@ EvilCharacter::EvilCharacter()
   setType(EVIL_CHARACTER_TYPE);
   setAltitude(1);
   // Both coins come before either speed; a seeded level depends on this order of draws.
-  const long xCoin = random() % 2;
-  const long yCoin = random() % 2;
+  const int xCoin = drawBelow(2);
+  const int yCoin = drawBelow(2);
   setXVelocity(drift(xCoin));
   setYVelocity(drift(yCoin));
   registerInterest(STEP_EVENT);
   setSolidness(SOLID_NONBLOCKING);
-  letterIndex = static_cast<int>(random() % 26);
+  letterIndex = drawBelow(26);
   moveToStart();
 }
 
@@ -112,17 +104,14 @@ void EvilCharacter::move() {
     return;
   }
 
-  bool found = false;
-  Position hero;
-  const ObjectList all = WorldManager::getInstance().getAllObjects();
-  for (ObjectListIterator walk = all.createIterator(); !walk.isDone(); walk.next()) {
-    if (walk.currentObject()->getType() == HERO_TYPE) {
-      hero = walk.currentObject()->getPosition();
-      found = true;
-    }
-  }
-  if (!found) {
+  // The last hero in the world's order, should there ever be more than one.
+  const ObjectList heroes = objectsOfType(HERO_TYPE);
+  if (heroes.isEmpty()) {
     return;
+  }
+  Position hero;
+  for (ObjectListIterator walk = heroes.createIterator(); !walk.isDone(); walk.next()) {
+    hero = walk.currentObject()->getPosition();
   }
 
   const int dx = hero.getX() - getPosition().getX();

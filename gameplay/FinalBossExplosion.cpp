@@ -1,6 +1,5 @@
 #include "gameplay/FinalBossExplosion.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "engine/Box.h"
@@ -11,6 +10,9 @@
 #include "engine/Sprite.h"
 #include "engine/WorldManager.h"
 #include "gameplay/LevelChange.h"
+#include "gameplay/LevelTable.h"
+#include "gameplay/ObjectTypes.h"
+#include "gameplay/RandomDraw.h"
 #include "gameplay/Star.h"
 
 namespace {
@@ -23,13 +25,6 @@ const int STEPS_PER_FRAME = 15;
 const int SHOWER_INTERVAL = 10;
 const int SHOWER_STARS = 30;
 const int FINAL_STARS = 100;
-
-// random() % limit, or 0 for a world too small to have rows to choose from. The draw is taken
-// either way, so a seeded run keeps its numbers.
-int drawBelow(int limit) {
-  const long value = random();
-  return limit > 0 ? static_cast<int>(value % limit) : 0;
-}
 
 }  // namespace
 
@@ -46,7 +41,7 @@ FinalBossExplosion::FinalBossExplosion(Position where) : countdown(STEPS_PER_FRA
   }
   setPosition(where);
   registerInterest(STEP_EVENT);
-  setType("BossExplosion");
+  setType(BOSS_EXPLOSION_TYPE);
   setSolidness(NOT_SOLID);
   setAltitude(4);
 }
@@ -74,6 +69,6 @@ void FinalBossExplosion::step() {
       new Star(getPosition());
     }
     WorldManager::getInstance().markForDelete(this);
-    new LevelChange(GAME_WON_LEVEL);
+    new LevelChange(levelWithBoss(BOSS_FINAL_TYPE)->afterWin);
   }
 }

@@ -1,5 +1,7 @@
 #include "gameplay/GameStart.h"
 
+#include <string>
+
 #include "engine/EventKeyboard.h"
 #include "engine/EventStep.h"
 #include "engine/GameManager.h"
@@ -10,21 +12,13 @@
 #include "engine/Sprite.h"
 #include "engine/WorldManager.h"
 #include "gameplay/LevelHandler.h"
-
-#include <string>
+#include "gameplay/LevelTable.h"
+#include "gameplay/ObjectTypes.h"
 
 namespace {
 
 // Steps per frame of the title picture.
 const int TITLE_SLOWDOWN = 15;
-
-// The level each resume key leads to, once its checkpoint has been reached: keys 1 to 5 stand
-// for checkpoints 1 to 5.
-const int RESUME_LEVELS[] = {6, 7, 9, 10, 11};
-const int RESUME_KEY_COUNT = sizeof RESUME_LEVELS / sizeof RESUME_LEVELS[0];
-
-// The level the start screen lives in.
-const int START_LEVEL = 1;
 
 }  // namespace
 
@@ -37,7 +31,7 @@ GameStart::GameStart() : instructionsShown(false), resumeDisplay(nullptr) {
     LogManager::getInstance().writeLog(
         "GameStart::GameStart(): Warning! Sprite 'gamestart' not found");
   }
-  setType("GameStart");
+  setType(GAME_START_TYPE);
   instructionsShown = false;
   const Box boundary = WorldManager::getInstance().getBoundary();
   setPosition(Position(boundary.getCorner().getX() + boundary.getHorizontal() / 2,
@@ -64,14 +58,15 @@ int GameStart::eventHandler(Event* event) {
   if (key == 'I' || key == 'P' || key == 'Q') {
     key += 'a' - 'A';
   }
-  if (key >= '1' && key <= '5') {
+  // The keys 1 and up resume at the checkpoints of the same numbers, once reached.
+  if (key >= '1' && key < '1' + checkpointCount()) {
     const int checkpoint = key - '0';
     if (handler->getCheckpoint() >= checkpoint) {
       // As after p, the way back from the game finds the title, not the instructions.
       if (instructionsShown) {
         showInstructions(false);
       }
-      handler->nextLevel(RESUME_LEVELS[checkpoint - 1]);
+      handler->nextLevel(levelAtCheckpoint(checkpoint)->number);
     }
   } else if (key == 'i') {
     showInstructions(!instructionsShown);
@@ -85,7 +80,8 @@ int GameStart::eventHandler(Event* event) {
 }
 
 void GameStart::start() {
-  LevelHandler::getInstance()->nextLevel(2);
+  // The start screen's row of the table says where p leads: the first playing level.
+  LevelHandler::getInstance()->nextLevel(levelAfterWin(START_LEVEL));
 }
 
 void GameStart::draw() {
@@ -134,7 +130,7 @@ void GameStart::showResumeKeys() {
     resumeDisplay->setLocation(BOTTOM_CENTER);
     sceneGraph->setLevel(current);
   }
-  const int highest = checkpoint < RESUME_KEY_COUNT ? checkpoint : RESUME_KEY_COUNT;
+  const int highest = checkpoint < checkpointCount() ? checkpoint : checkpointCount();
   if (resumeDisplay->getValue() == highest) {
     return;
   }

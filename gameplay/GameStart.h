@@ -15,7 +15,7 @@ class GameStart : public ViewObject {
   // Acts on keys while level 1 is current; returns 1 for any key there and for a step (which
   // brings the resume display up to date), 0 otherwise.
   int eventHandler(Event* event) override;
-  // Starts a new game at level 2.
+  // Starts a new game at the first playing level.
   void start();
   // The current picture, centred on the world.
   void draw() override;

@@ -9,6 +9,8 @@
 #include "gameplay/Character.h"
 #include "gameplay/EventCapturedLetter.h"
 #include "gameplay/LevelChange.h"
+#include "gameplay/LevelTable.h"
+#include "gameplay/ObjectTypes.h"
 #include "gameplay/Star.h"
 
 namespace {
@@ -45,7 +47,7 @@ void spriteMissing(const char* label) {
 Hero::Hero() : shieldCount(0), dead(false) {
   LogManager::getInstance().writeLog("Hero::Hero(): Made the hero!\n");
   registerInterest(KEYBOARD_EVENT);
-  setType("Hero");
+  setType(HERO_TYPE);
   Sprite* plain = ResourceManager::getInstance().getSprite("hashtag");
   if (plain != nullptr) {
     setSprite(plain);
@@ -119,7 +121,7 @@ void Hero::moveY(int dy) {
 }
 
 void Hero::addLetter(EventCollision* collision) {
-  const Object* letter = touched(collision, "Character");
+  const Object* letter = touched(collision, CHARACTER_TYPE);
   if (letter != nullptr) {
     announce(static_cast<const Character*>(letter)->getChar());
   }
@@ -127,7 +129,7 @@ void Hero::addLetter(EventCollision* collision) {
 
 void Hero::hit(EventCollision* collision) {
   LogManager& log = LogManager::getInstance();
-  if (touched(collision, "EvilCharacter") != nullptr) {
+  if (touched(collision, EVIL_CHARACTER_TYPE) != nullptr) {
     shieldCount--;
     if (shieldCount == 0) {
       Sprite* plain = ResourceManager::getInstance().getSprite("hashtag");
@@ -146,7 +148,7 @@ void Hero::hit(EventCollision* collision) {
     }
     return;
   }
-  if (touched(collision, "PowerupShield") != nullptr) {
+  if (touched(collision, POWERUP_SHIELD_TYPE) != nullptr) {
     shieldCount = SHIELD_POINTS;
     Sprite* shielded = ResourceManager::getInstance().getSprite("hashtag-shield");
     if (shielded != nullptr) {
@@ -157,7 +159,7 @@ void Hero::hit(EventCollision* collision) {
     }
     return;
   }
-  if (touched(collision, "PowerupWildcard") != nullptr) {
+  if (touched(collision, POWERUP_WILDCARD_TYPE) != nullptr) {
     announce('*');
   }
 }

@@ -1,12 +1,13 @@
 #include "gameplay/LevelChange.h"
 
 #include "engine/EventStep.h"
-#include "engine/GameManager.h"
 #include "engine/LogManager.h"
 #include "engine/ResourceManager.h"
 #include "engine/Sprite.h"
 #include "engine/WorldManager.h"
-#include "gameplay/LevelHandler.h"
+#include "gameplay/EventLevelOver.h"
+#include "gameplay/LevelTable.h"
+#include "gameplay/ObjectTypes.h"
 
 namespace {
 
@@ -26,9 +27,9 @@ const char* spriteFor(int destination) {
 
 // Whether another screen already stands in the persistent or current level.
 bool screenShowing(const Object* self) {
-  const ObjectList all = WorldManager::getInstance().getAllObjects();
-  for (ObjectListIterator walk = all.createIterator(); !walk.isDone(); walk.next()) {
-    if (walk.currentObject() != self && walk.currentObject()->getType() == "LevelChange") {
+  const ObjectList screens = objectsOfType(LEVEL_CHANGE_TYPE);
+  for (ObjectListIterator walk = screens.createIterator(); !walk.isDone(); walk.next()) {
+    if (walk.currentObject() != self) {
       return true;
     }
   }
@@ -52,7 +53,7 @@ LevelChange::LevelChange(int destination)
     LogManager::getInstance().writeLog(
         "LevelChange::LevelChange(): Warning! Sprite 'levelchange' not found");
   }
-  setType("LevelChange");
+  setType(LEVEL_CHANGE_TYPE);
   setAltitude(4);
   const Box boundary = world.getBoundary();
   setPosition(Position(boundary.getCorner().getX() + boundary.getHorizontal() / 2,
@@ -64,19 +65,6 @@ LevelChange::LevelChange(int destination)
   if (screenShowing(this)) {
     leads = false;
     world.markForDelete(this);
-  }
-}
-
-LevelChange::~LevelChange() {
-  // At shut-down the world deletes what is left; no level starts then.
-  if (!leads || GameManager::getInstance().getGameOver()) {
-    return;
-  }
-  LevelHandler* handler = LevelHandler::getInstance();
-  if (destinationLevel == GAME_OVER_LEVEL) {
-    handler->restartGame();
-  } else {
-    handler->nextLevel(destinationLevel);
   }
 }
 
@@ -107,6 +95,13 @@ void LevelChange::step() {
         world.markForDelete(object);
       }
     }
+  }
+  if (countdown <= 0) {
+    // The level handler goes on once the world has deleted this screen, in this frame.
+    leads = false;
+    EventLevelOver over;
+    over.setDestination(destinationLevel);
+    world.onEvent(&over);
   }
 }
 

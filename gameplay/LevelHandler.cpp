@@ -1,43 +1,16 @@
 #include "gameplay/LevelHandler.h"
 
-#include <cstdlib>
-
+#include "engine/EventCleanedUp.h"
+#include "engine/GameManager.h"
 #include "engine/LogManager.h"
-#include "engine/SceneGraph.h"
 #include "engine/WorldManager.h"
-#include "gameplay/BossFinal.h"
-#include "gameplay/BossSkull.h"
-#include "gameplay/CapturedString.h"
-#include "gameplay/Character.h"
-#include "gameplay/EvilCharacter.h"
-#include "gameplay/Hero.h"
-#include "gameplay/LevelChange.h"
-#include "gameplay/PowerupHandler.h"
-#include "gameplay/SafeBox.h"
-#include "gameplay/Star.h"
-#include "gameplay/TargetString.h"
+#include "gameplay/EventLevelOver.h"
+#include "gameplay/LevelTable.h"
+#include "gameplay/ObjectTypes.h"
 
 namespace {
 
 LevelHandler* instance = nullptr;
-
-// The highest checkpoint each level raises, 0 where a level has none.
-int checkpointOf(int level) {
-  switch (level) {
-    case 6:
-      return 1;
-    case 7:
-      return 2;
-    case 9:
-      return 3;
-    case 10:
-      return 4;
-    case 11:
-      return 5;
-    default:
-      return 0;
-  }
-}
 
 }  // namespace
 
@@ -48,13 +21,15 @@ LevelHandler* LevelHandler::getInstance() {
   return instance;
 }
 
-LevelHandler::LevelHandler() : level(1), checkpoint(0) {
+LevelHandler::LevelHandler() : level(START_LEVEL), checkpoint(0), handOverTo(0) {
   setViewString("Level ");
-  setType("LevelHandler");
+  setType(LEVEL_HANDLER_TYPE);
   setLocation(TOP_LEFT);
-  level = 1;
+  level = START_LEVEL;
   setPersistence(true);
   checkpoint = 0;
+  registerInterest(LEVEL_OVER_EVENT);
+  registerInterest(CLEANED_UP_EVENT);
 }
 
 LevelHandler::~LevelHandler() {
@@ -64,60 +39,56 @@ LevelHandler::~LevelHandler() {
   }
 }
 
-int LevelHandler::eventHandler(Event*) {
-  return 0;
+int LevelHandler::eventHandler(Event* event) {
+  if (event == nullptr) {
+    return 0;
+  }
+  if (event->getType() == LEVEL_OVER_EVENT) {
+    // The first screen of a level decides.
+    if (handOverTo == 0) {
+      handOverTo = static_cast<EventLevelOver*>(event)->getDestination();
+    }
+    return 1;
+  }
+  if (event->getType() != CLEANED_UP_EVENT) {
+    return 0;
+  }
+  // The screen that played is deleted by now, and the level built here is the one this frame
+  // draws.
+  const int destination = handOverTo;
+  handOverTo = 0;
+  if (destination == 0 || GameManager::getInstance().getGameOver()) {
+    return 1;
+  }
+  if (destination == GAME_OVER_LEVEL) {
+    restartGame();
+  } else {
+    nextLevel(destination);
+  }
+  return 1;
 }
 
 void LevelHandler::restartGame() {
   LogManager::getInstance().writeLog("LevelHandler::restartGame: Restarting Game!\n");
-  nextLevel(1);
+  nextLevel(levelAfterLoss(level));
 }
 
 void LevelHandler::nextLevel(int requested) {
   const int previous = level;
-  level = requested != 0 ? requested : level + 1;
-  setValue(level - 1);
-  // The checkpoint rises before the level is built.
-  if (checkpoint < checkpointOf(level)) {
-    checkpoint = checkpointOf(level);
+  level = requested != 0 ? requested : levelAfterWin(level);
+  if (level == GAME_WON_LEVEL) {
+    level = START_LEVEL;
   }
-  switch (level) {
-    case 2:
-      startLevel_2(previous);
-      break;
-    case 3:
-      startLevel_3(previous);
-      break;
-    case 4:
-      startLevel_4(previous);
-      break;
-    case 5:
-      startLevel_5(previous);
-      break;
-    case 6:
-      startLevel_6(previous);
-      break;
-    case 7:
-      startLevel_7(previous);
-      break;
-    case 8:
-      startLevel_8(previous);
-      break;
-    case 9:
-      startLevel_9(previous);
-      break;
-    case 10:
-      startLevel_10(previous);
-      break;
-    case 11:
-      startLevel_11(previous);
-      break;
-    case GAME_WON_LEVEL:
-      setValue(0);
-      level = 1;
-      break;
-    default:
-      break;
+  setValue(levelShown(level));
+  const Level* entered = findLevel(level);
+  if (entered != nullptr) {
+    // The checkpoint rises before the level is built.
+    if (checkpoint < entered->checkpoint) {
+      checkpoint = entered->checkpoint;
+    }
+    if (entered->script != nullptr) {
+      entered->script(*entered, previous);
+    }
   }
   LogManager::getInstance().writeLog("Level %d\n", level);
   WorldManager::getInstance().setLevel(level);
@@ -133,216 +104,4 @@ int LevelHandler::getCheckpoint() const {
 
 void LevelHandler::setCheckpoint(int reached) {
   checkpoint = reached;
-}
-
-namespace {
-
-// Builds a level's objects into its own slot while the world goes on with the previous one.
-class LevelBuilder {
- public:
-  LevelBuilder(int level, int before)
-      : sceneGraph(WorldManager::getInstance().getSceneGraph()), previous(before) {
-    sceneGraph->setLevel(level);
-  }
-  LevelBuilder(const LevelBuilder&) = delete;
-  LevelBuilder& operator=(const LevelBuilder&) = delete;
-  ~LevelBuilder() { sceneGraph->setLevel(previous); }
-
- private:
-  SceneGraph* sceneGraph;
-  int previous;
-};
-
-// The word's letters, each at a start cell of its own.
-void letters(const char* word) {
-  for (const char* letter = word; *letter != '\0'; letter++) {
-    new Character(*letter);
-  }
-}
-
-void randomLetters(int count) {
-  for (int i = 0; i < count; i++) {
-    new Character;
-  }
-}
-
-void driftingLetters(int count) {
-  for (int i = 0; i < count; i++) {
-    new EvilCharacter;
-  }
-}
-
-// Hostile letters B to Z that stand still and vanish at the screen's edge.
-void standingLetters(int count) {
-  for (int i = 0; i < count; i++) {
-    const int index = static_cast<int>(random() % 25 + 1);
-    new EvilCharacter(index, true);
-  }
-}
-
-void words(const char* word) {
-  new CapturedString(word);
-  new TargetString(word);
-}
-
-// Twelve safe boxes in three columns by four rows around the hero's start.
-void safeBoxes() {
-  const int rows[] = {7, 10, 13, 16};
-  for (int x : {7, 4, 10}) {
-    for (int y : rows) {
-      new SafeBox(Position(x, y));
-    }
-  }
-}
-
-}  // namespace
-
-void startLevel_2(int previous) {
-  LevelBuilder build(2, previous);
-  new Hero;
-  const char word[] = "WELCOME";
-  Object* placed[sizeof word - 1];
-  for (size_t i = 0; i + 1 < sizeof word; i++) {
-    placed[i] = new Character(word[i]);
-  }
-  for (size_t i = 0; i + 1 < sizeof word; i++) {
-    placed[i]->setPosition(Position(18 + 7 * static_cast<int>(i), 8));
-  }
-  words(word);
-}
-
-void startLevel_3(int previous) {
-  LevelBuilder build(3, previous);
-  new Hero;
-  randomLetters(150);
-  new Character(true);
-  new Character(true);
-  words("HI");
-}
-
-void startLevel_4(int previous) {
-  LevelBuilder build(4, previous);
-  new Hero;
-  letters("REDISBAD");
-  randomLetters(20);
-  standingLetters(20);
-  words("REDISBAD");
-}
-
-void startLevel_5(int previous) {
-  LevelBuilder build(5, previous);
-  Hero* hero = new Hero;
-  hero->setPosition(Position(37, 12));
-  // A ring around the hero with its one opening at (35, 12).
-  struct Ring {
-    int index;
-    int x;
-    int y;
-  };
-  const Ring ring[] = {{7, 35, 10}, {0, 36, 10}, {7, 37, 10}, {0, 38, 10}, {7, 39, 10},
-                       {0, 39, 11}, {7, 39, 12}, {0, 39, 13}, {7, 39, 14}, {0, 38, 14},
-                       {7, 37, 14}, {0, 36, 14}, {7, 35, 14}, {0, 35, 13}, {0, 35, 11}};
-  Object* made[sizeof ring / sizeof ring[0]];
-  int count = 0;
-  for (const Ring& letter : ring) {
-    made[count++] = new EvilCharacter(letter.index, true);
-  }
-  for (int i = 0; i < count; i++) {
-    made[i]->setPosition(Position(ring[i].x, ring[i].y));
-  }
-  letters("BOXEDIN");
-  words("BOXEDIN");
-}
-
-void startLevel_6(int previous) {
-  LevelBuilder build(6, previous);
-  new Hero;
-  new PowerupHandler;
-  new BossSkull;
-}
-
-void startLevel_7(int previous) {
-  LevelBuilder build(7, previous);
-  new Hero;
-  // Bouncing letters, three pairs leaving a shared cell on crossing paths.
-  struct Bouncer {
-    int index;
-    int x;
-    int y;
-    float xVelocity;
-    float yVelocity;
-  };
-  const Bouncer bouncers[] = {
-      {7, 15, 15, 0, -0.5f},  {5, 30, 9, 0, 0.5f},  {15, 45, 23, 0, -0.4f}, {19, 60, 15, 0, 0.5f},
-      {24, 15, 15, -0.7f, 0}, {1, 30, 9, 0.7f, 0},  {4, 45, 23, -1.0f, 0},  {22, 60, 5, 0.7f, 0},
-      {11, 49, 20, -1.5f, 0}, {0, 10, 10, 0, 0.7f},
-  };
-  Object* made[sizeof bouncers / sizeof bouncers[0]];
-  int count = 0;
-  for (const Bouncer& bouncer : bouncers) {
-    made[count++] = new EvilCharacter(bouncer.index, false);
-  }
-  for (int i = 0; i < count; i++) {
-    made[i]->setPosition(Position(bouncers[i].x, bouncers[i].y));
-    if (bouncers[i].xVelocity != 0) {
-      made[i]->setXVelocity(bouncers[i].xVelocity);
-    } else {
-      made[i]->setYVelocity(bouncers[i].yVelocity);
-    }
-  }
-  const struct {
-    char letter;
-    int x;
-    int y;
-  } placed[] = {{'B', 13, 4},  {'O', 36, 6},  {'U', 59, 7},
-                {'N', 17, 15}, {'C', 33, 17}, {'E', 63, 16}};
-  Object* letterObjects[sizeof placed / sizeof placed[0]];
-  count = 0;
-  for (const auto& letter : placed) {
-    letterObjects[count++] = new Character(letter.letter);
-  }
-  for (int i = 0; i < count; i++) {
-    letterObjects[i]->setPosition(Position(placed[i].x, placed[i].y));
-  }
-  words("BOUNCE");
-}
-
-void startLevel_8(int previous) {
-  LevelBuilder build(8, previous);
-  new Hero;
-  safeBoxes();
-  driftingLetters(10);
-  randomLetters(20);
-  letters("DANGER");
-  words("DANGER");
-}
-
-void startLevel_9(int previous) {
-  LevelBuilder build(9, previous);
-  new Hero;
-  safeBoxes();
-  driftingLetters(8);
-  randomLetters(100);
-  letters("CONFUSION");
-  words("CONFUSION");
-}
-
-void startLevel_10(int previous) {
-  LevelBuilder build(10, previous);
-  new Hero;
-  safeBoxes();
-  standingLetters(20);
-  driftingLetters(20);
-  words("GOODLUCK");
-  letters("GOODLUCK");
-  new PowerupHandler;
-}
-
-void startLevel_11(int previous) {
-  LevelBuilder build(11, previous);
-  new Hero;
-  for (int i = 0; i < 50; i++) {
-    new Star;
-  }
-  new BossFinal;
 }

@@ -1,6 +1,5 @@
 #include "gameplay/PowerupHandler.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "engine/Event.h"
@@ -9,8 +8,10 @@
 #include "engine/EventStep.h"
 #include "engine/GameManager.h"
 #include "engine/WorldManager.h"
+#include "gameplay/ObjectTypes.h"
 #include "gameplay/PowerupShield.h"
 #include "gameplay/PowerupWildcard.h"
+#include "gameplay/RandomDraw.h"
 
 namespace {
 
@@ -26,13 +27,13 @@ const float DRIFT = -0.25f;
 
 bool takenBy(const Object* object) {
   const std::string type = object->getType();
-  return type == "Hero" || type == "BossSkull";
+  return type == HERO_TYPE || type == BOSS_SKULL_TYPE;
 }
 
 }  // namespace
 
 PowerupHandler::PowerupHandler() : spawnInterval(0), spawnCountdown(0) {
-  setType("PowerupHandler");
+  setType(POWERUP_HANDLER_TYPE);
   registerInterest(STEP_EVENT);
   spawnInterval = 10 * GameManager::getInstance().getFrameTime();
   spawnCountdown = spawnInterval;
@@ -52,7 +53,7 @@ int PowerupHandler::eventHandler(Event* event) {
 }
 
 void PowerupHandler::createPowerup() {
-  const long draw = random() % 100;
+  const int draw = drawBelow(100);
   // The world owns what is made here; the spawner forgets it at once.
   if (draw < WILDCARD_BELOW) {
     new PowerupWildcard;
@@ -66,10 +67,9 @@ Position PowerupHandler::spawnPosition() {
   // The row is drawn from the view's width, not its height, so on a wide terminal most
   // powerups pass below the bottom of the screen.
   const int rows = width - TOP_ROWS;
-  const long draw = random();
   // A view too narrow to leave any row below the top four puts the powerup on the first row
-  // allowed; the draw is still taken so that a seeded run keeps its sequence.
-  const int y = (rows > 0 ? static_cast<int>(draw % rows) : 0) + TOP_ROWS;
+  // allowed.
+  const int y = drawBelow(rows) + TOP_ROWS;
   return viewToWorld(Position(width + SPAWN_DISTANCE, y));
 }
 

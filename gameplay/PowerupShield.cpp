@@ -3,6 +3,7 @@
 #include "engine/LogManager.h"
 #include "engine/ResourceManager.h"
 #include "engine/Sprite.h"
+#include "gameplay/ObjectTypes.h"
 #include "gameplay/PowerupHandler.h"
 
 namespace {
@@ -14,7 +15,7 @@ const int SPRITE_SLOWDOWN = 10;
 }  // namespace
 
 PowerupShield::PowerupShield() {
-  setType("PowerupShield");
+  setType(POWERUP_SHIELD_TYPE);
   Sprite* picture = ResourceManager::getInstance().getSprite(SPRITE_LABEL);
   if (picture == nullptr) {
     LogManager::getInstance().writeLog(

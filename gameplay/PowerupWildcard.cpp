@@ -1,10 +1,11 @@
 #include "gameplay/PowerupWildcard.h"
 
 #include "engine/GraphicsManager.h"
+#include "gameplay/ObjectTypes.h"
 #include "gameplay/PowerupHandler.h"
 
 PowerupWildcard::PowerupWildcard() {
-  setType("PowerupWildcard");
+  setType(POWERUP_WILDCARD_TYPE);
   PowerupHandler::launch(this);
 }
 

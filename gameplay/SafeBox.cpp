@@ -5,6 +5,7 @@
 #include "engine/LogManager.h"
 #include "engine/ResourceManager.h"
 #include "engine/WorldManager.h"
+#include "gameplay/ObjectTypes.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ SafeBox::SafeBox(Position start) : stepsLeft(0) {
   }
   setPosition(start);
   registerInterest(STEP_EVENT);
-  setType("SafeBox");
+  setType(SAFE_BOX_TYPE);
   setSolidness(SOLID_NONBLOCKING);
   setAltitude(0);
   stepsLeft = 1;

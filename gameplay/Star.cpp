@@ -1,6 +1,5 @@
 #include "gameplay/Star.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "engine/Box.h"
@@ -9,6 +8,8 @@
 #include "engine/EventStep.h"
 #include "engine/GraphicsManager.h"
 #include "engine/WorldManager.h"
+#include "gameplay/ObjectTypes.h"
+#include "gameplay/RandomDraw.h"
 
 namespace {
 
@@ -17,19 +18,12 @@ const int ACCELERATION_STEPS = 59;
 // Columns beyond the right edge over which a wrapping star re-enters.
 const int REENTRY_SPREAD = 20;
 
-// random() % limit, or 0 when a world without extent leaves nothing to choose from. The draw
-// is taken either way, so the rest of a seeded run keeps its numbers.
-int drawBelow(int limit) {
-  const long value = random();
-  return limit > 0 ? static_cast<int>(value % limit) : 0;
-}
-
 }  // namespace
 
 Star::Star() : hyper(true), stepCount(0) {
-  setType("Star");
+  setType(STAR_TYPE);
   setSolidness(NOT_SOLID);
-  setXVelocity(static_cast<float>(-0.5 / static_cast<double>(random() % 7 + 1)));
+  setXVelocity(static_cast<float>(-0.5 / static_cast<double>(drawBelow(7) + 1)));
   setAltitude(4);
   const Box boundary = WorldManager::getInstance().getBoundary();
   // The row is drawn before the column: seeded runs depend on that order.
@@ -40,10 +34,10 @@ Star::Star() : hyper(true), stepCount(0) {
 }
 
 Star::Star(Position start) : hyper(false), stepCount(0) {
-  setType("Star");
+  setType(STAR_TYPE);
   setSolidness(NOT_SOLID);
-  const int across = static_cast<int>(random() % 7) - 3;
-  const int down = static_cast<int>(random() % 7) - 3;
+  const int across = drawBelow(7) - 3;
+  const int down = drawBelow(7) - 3;
   // A star that stood still would stay on the screen for the rest of the level.
   setXVelocity(across == 0 && down == 0 ? 5.0f : static_cast<float>(across));
   setYVelocity(static_cast<float>(down));
@@ -89,5 +83,5 @@ void Star::step() {
   if (stepCount > ACCELERATION_STEPS) {
     return;
   }
-  setXVelocity(static_cast<float>(getXVelocity() - 0.05 / static_cast<double>(random() % 5 + 1)));
+  setXVelocity(static_cast<float>(getXVelocity() - 0.05 / static_cast<double>(drawBelow(5) + 1)));
 }

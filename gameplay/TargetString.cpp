@@ -2,8 +2,10 @@
 
 #include <utility>
 
+#include "gameplay/ObjectTypes.h"
+
 TargetString::TargetString(std::string word) {
-  setType("TargetString");
+  setType(TARGET_STRING_TYPE);
   setLocation(TOP_RIGHT);
   setViewString(std::move(word));
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "engine/EventCleanedUp.h"
 #include "engine/EventCollision.h"
 #include "engine/EventKeyboard.h"
 #include "engine/EventMouse.h"
@@ -19,6 +20,7 @@ TEST(Event, EachClassCarriesItsTypeString) {
   EXPECT_EQ(EventMouse().getType(), "__mouse__");
   EXPECT_EQ(EventCollision().getType(), "__collision__");
   EXPECT_EQ(EventView().getType(), "__view__");
+  EXPECT_EQ(EventCleanedUp().getType(), "__cleanedup__");
 
   // Destroyed through the base, as senders may do.
   std::unique_ptr<Event> event = std::make_unique<EventView>("Level", 3, true);

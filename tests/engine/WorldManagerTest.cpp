@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/EventCleanedUp.h"
 #include "engine/EventCollision.h"
 #include "engine/GameManager.h"
 #include "engine/SceneGraph.h"
@@ -182,6 +183,39 @@ TEST(WorldManager, UpdateMovesThenDeletesThenSwitchesLevel) {
     terminal.sync();
     EXPECT_EQ(terminal.cell(30, 3).ch, 'N');
     EXPECT_EQ(terminal.row(5).find('W'), std::string::npos);
+  });
+}
+
+// A level asked for on "__cleanedup__" is the one the same frame draws, and the objects
+// deleted in that update are gone by then: the game hands over to its next level there.
+TEST(WorldManager, CleanedUpComesBetweenTheDeletionsAndTheLevelChange) {
+  runScenario([](Terminal& terminal) {
+    startGame();
+    Probe* doomed = probeAt(5, 5, NOT_SOLID);
+    Probe* listener = new Probe("listener");
+    listener->setSolidness(NOT_SOLID);
+    listener->registerInterest(CLEANED_UP_EVENT);
+    world().getSceneGraph()->setLevel(2);
+    Probe* next = probeAt(30, 3, NOT_SOLID);
+    const std::unique_ptr<Sprite> nextPicture = block(1, 1, 'N');
+    next->setSprite(nextPicture.get());
+    world().getSceneGraph()->setLevel(1);
+    world().markForDelete(doomed);
+    bool heard = false;
+    listener->react = [&](Event* event) {
+      if (event->getType() != CLEANED_UP_EVENT) {
+        return;
+      }
+      heard = true;
+      EXPECT_FALSE(world().getAllObjects().contains(doomed));
+      EXPECT_EQ(world().getLevel(), 1);
+      EXPECT_EQ(world().setLevel(2), 0);
+    };
+    GameManager::getInstance().runFrame();
+    EXPECT_TRUE(heard);
+    EXPECT_EQ(world().getLevel(), 2);
+    terminal.sync();
+    EXPECT_EQ(terminal.cell(30, 3).ch, 'N');
   });
 }
 

@@ -370,6 +370,8 @@ TEST(FinalBossExplosion, ShowersItsColumnWithStarsThenWinsTheGame) {
   runScenario([](Terminal&) {
     startGame(5);
     loadGameSprites();
+    // In the game the start screen brings the level handler in; the screen's end is told to it.
+    LevelHandler::getInstance();
     new BossFinal;
     announceLetter('A');
     announceLetter('B');

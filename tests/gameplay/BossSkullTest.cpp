@@ -235,6 +235,8 @@ TEST(BossExplosion, ThrowsStarsEveryTwentyStepsThenOpensTheScreenForLevelSeven) 
   runScenario([](Terminal&) {
     startGame(4);
     loadGameSprites();
+    // In the game the start screen brings the level handler in; the screen's end is told to it.
+    LevelHandler::getInstance();
     heroAt(Position(10, 10));
     BossSkull* skull = new BossSkull;
     const Position where = skull->getPosition();

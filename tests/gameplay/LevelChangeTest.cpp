@@ -9,6 +9,7 @@
 #include "engine/Sprite.h"
 #include "engine/WorldManager.h"
 #include "gameplay/LevelHandler.h"
+#include "gameplay/LevelTable.h"
 #include "tests/support/Files.h"
 #include "tests/support/InProcessGame.h"
 #include "tests/support/Probe.h"
@@ -163,5 +164,19 @@ TEST(LevelChange, SecondScreenInALevelLeadsNowhere) {
     EXPECT_EQ(LevelHandler::getInstance()->getLevel(), 1);
     const std::string log = readFile("log.txt");
     EXPECT_EQ(log.find("Level 4\n"), std::string::npos);
+  });
+}
+
+// A screen still playing when the world shuts down leads nowhere: no level is built while the
+// game ends, whether or not the loop was told the game is over.
+TEST(LevelChange, ShutDownStartsNoLevel) {
+  runScenario([](Terminal&) {
+    startGame(2);
+    loadGameSprites();
+    playLevel3();
+    new LevelChange(4);
+    runFrames(3);
+    GameManager::getInstance().shutDown();
+    EXPECT_EQ(readFile("log.txt").find("Level 4\n"), std::string::npos);
   });
 }

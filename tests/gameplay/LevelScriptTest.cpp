@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,7 +9,8 @@
 #include "gameplay/CapturedString.h"
 #include "gameplay/Character.h"
 #include "gameplay/EvilCharacter.h"
-#include "gameplay/LevelHandler.h"
+#include "gameplay/LevelScripts.h"
+#include "gameplay/LevelTable.h"
 #include "gameplay/TargetString.h"
 #include "tests/support/InProcessGame.h"
 #include "tests/support/Scenario.h"
@@ -90,11 +90,13 @@ std::string textOf(Object* object) {
   return "";
 }
 
-// Runs the script for `level` from level 1 and checks what it left in the level's slot.
-void checkScript(int level, const std::function<void(int)>& script,
-                 const std::vector<Expected>& expected) {
+// Runs the script with the table's row for `level`, from level 1, and checks what it left in
+// the level's slot.
+void checkScript(int level, LevelScript script, const std::vector<Expected>& expected) {
   SceneGraph* graph = WorldManager::getInstance().getSceneGraph();
-  script(1);
+  const Level* row = findLevel(level);
+  ASSERT_NE(row, nullptr) << "level " << level;
+  script(*row, 1);
   EXPECT_EQ(graph->getLevel(), 1) << "level " << level << " gives the current level back";
   EXPECT_TRUE(graph->allObjects().isEmpty()) << "level " << level << " built into level 1";
   graph->setLevel(level);
@@ -208,7 +210,7 @@ TEST(LevelScripts, HostileStandingLettersAreNeverA) {
     startGame(21);
     loadGameSprites();
     SceneGraph* graph = WorldManager::getInstance().getSceneGraph();
-    startLevel_10(1);
+    startLevel_10(*findLevel(10), 1);
     graph->setLevel(10);
     const ObjectList built = graph->allObjects();
     graph->setLevel(1);

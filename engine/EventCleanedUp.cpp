@@ -1,0 +1,5 @@
+#include "engine/EventCleanedUp.h"
+
+EventCleanedUp::EventCleanedUp() {
+  setType(CLEANED_UP_EVENT);
+}

@@ -1,0 +1,12 @@
+#ifndef GAMEPLAY_RANDOMDRAW_H
+#define GAMEPLAY_RANDOMDRAW_H
+
+// Every random number of the game comes from here, one random() each, so that a seeded game
+// plays the same again.
+
+// random() % limit: a number from 0 to limit - 1. A limit of 0 or less (a world too small for
+// the range asked of it) gives 0, and still takes its draw, so the rest of a seeded game keeps
+// its numbers.
+int drawBelow(int limit);
+
+#endif  // GAMEPLAY_RANDOMDRAW_H
