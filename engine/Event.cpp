@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "engine/EventCleanedUp.h"
 #include "engine/EventCollision.h"
 #include "engine/EventKeyboard.h"
 #include "engine/EventMouse.h"
@@ -13,14 +14,15 @@ namespace {
 
 static_assert(UNDEFINED_EVENT_ID == 0 && STEP_EVENT_ID == 1 && KEYBOARD_EVENT_ID == 2 &&
                   MOUSE_EVENT_ID == 3 && COLLISION_EVENT_ID == 4 && OUT_EVENT_ID == 5 &&
-                  VIEW_EVENT_ID == 6,
+                  VIEW_EVENT_ID == 6 && CLEANED_UP_EVENT_ID == 7,
               "the engine's event types are numbered in the order the table starts with");
 
 // The texts by number. A deque keeps each text where it is as the table grows, so that the
 // references handed out stay valid. Types are named a few at a time while the game sets up.
 std::deque<std::string>& typeNames() {
-  static std::deque<std::string> names = {UNDEFINED_EVENT, STEP_EVENT, KEYBOARD_EVENT, MOUSE_EVENT,
-                                          COLLISION_EVENT, OUT_EVENT,  VIEW_EVENT};
+  static std::deque<std::string> names = {UNDEFINED_EVENT, STEP_EVENT,      KEYBOARD_EVENT,
+                                          MOUSE_EVENT,     COLLISION_EVENT, OUT_EVENT,
+                                          VIEW_EVENT,      CLEANED_UP_EVENT};
   return names;
 }
 

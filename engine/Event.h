@@ -35,7 +35,7 @@ class Event {
   int getTypeId() const { return eventType; }
 
  protected:
-  // An event of one of the engine's types, by its fixed number.
+  // An event of a type given by its number (eventTypeId), named already.
   explicit Event(int typeId);
 
  private:

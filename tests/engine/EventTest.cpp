@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/EventCleanedUp.h"
+#include "engine/EventCleanedUp.h"
 #include "engine/EventCollision.h"
 #include "engine/EventKeyboard.h"
 #include "engine/EventMouse.h"
@@ -43,6 +44,7 @@ TEST(Event, EachTypeTextHasOneNumber) {
       {std::make_unique<EventCollision>(), COLLISION_EVENT, COLLISION_EVENT_ID},
       {std::make_unique<EventOut>(), OUT_EVENT, OUT_EVENT_ID},
       {std::make_unique<EventView>(), VIEW_EVENT, VIEW_EVENT_ID},
+      {std::make_unique<EventCleanedUp>(), CLEANED_UP_EVENT, CLEANED_UP_EVENT_ID},
   };
   for (const auto& each : cases) {
     EXPECT_EQ(each.event->getTypeId(), each.id) << each.text;
@@ -57,7 +59,7 @@ TEST(Event, EachTypeTextHasOneNumber) {
   second.setType(std::string("a game's own") + " type");
   EXPECT_EQ(first.getTypeId(), second.getTypeId());
   EXPECT_EQ(knownEventTypeId("a game's own type"), first.getTypeId());
-  EXPECT_GT(first.getTypeId(), VIEW_EVENT_ID);
+  EXPECT_GT(first.getTypeId(), CLEANED_UP_EVENT_ID);
   EXPECT_EQ(second.getType(), "a game's own type");
   Event third;
   third.setType("a game's own type, too");
