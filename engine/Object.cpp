@@ -317,6 +317,13 @@ Box getWorldBox(const Object* object) {
   return getWorldBox(object->getBox(), object->getPosition());
 }
 
+namespace {
+
+// Below this a double's whole part is what a cast to int gives.
+const double WHOLE_CAST_LIMIT = 1e9;
+
+}  // namespace
+
 int velocityStep(float velocity, float& countdown) {
   if (velocity == 0) {
     return 0;
@@ -326,10 +333,14 @@ int velocityStep(float velocity, float& countdown) {
     return 0;
   }
   const float reach = 1.0f - countdown;
-  const int cells = static_cast<int>(std::floor(static_cast<double>(reach)));
-  // The fraction of a cell carried to the next frame: what fmod(countdown, 1.0) gives, exactly
-  // (a double less its whole part loses nothing), without the library call.
+  // The whole cells reached and the fraction of a cell carried to the next frame: what floor
+  // and fmod(countdown, 1.0) give, to the bit, without the library calls. Reach is at least 1
+  // and the countdown at most 0, and a double less its whole part loses nothing.
+  const double reached = static_cast<double>(reach);
   const double carried = static_cast<double>(countdown);
-  countdown = static_cast<float>(carried - std::trunc(carried) + 1.0);
+  const bool small = reached < WHOLE_CAST_LIMIT && carried > -WHOLE_CAST_LIMIT;
+  const int cells = small ? static_cast<int>(reached) : static_cast<int>(std::floor(reached));
+  const double whole = small ? static_cast<double>(static_cast<int>(carried)) : std::trunc(carried);
+  countdown = static_cast<float>(carried - whole + 1.0);
   return velocity < 0 ? -cells : cells;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/EventStep.h"
@@ -62,6 +64,42 @@ TEST(Object, VelocityStepsCarryTheFractionBetweenFrames) {
       EXPECT_EQ(ys, c.steps) << "velocity " << c.velocity;
     }
   });
+}
+
+// Every move of every object, and so every later random draw, depends on the fraction a step
+// carries to the next frame, to the last bit: the steps must be those of floor and fmod,
+// countdown for countdown, over velocities of every size and sign and long runs.
+TEST(Object, VelocityStepsAreThoseOfFloorAndFmodToTheBit) {
+  auto reference = [](float velocity, float& countdown) {
+    if (velocity == 0) {
+      return 0;
+    }
+    countdown -= std::fabs(velocity);
+    if (countdown > 0) {
+      return 0;
+    }
+    const float reach = 1.0f - countdown;
+    const int cells = static_cast<int>(std::floor(static_cast<double>(reach)));
+    countdown = static_cast<float>(std::fmod(static_cast<double>(countdown), 1.0) + 1.0);
+    return velocity < 0 ? -cells : cells;
+  };
+  std::vector<float> velocities = {0.05f,  0.1f, 1.0f / 3, 0.25f, 0.8f,  0.999f,   1.0f,
+                                   1.001f, 2.5f, 5.0f,     7.3f,  1e-6f, 123.456f, 3e7f};
+  for (int i = 1; i <= 200; i++) {
+    velocities.push_back(0.8f / static_cast<float>(i % 10 + 1) + static_cast<float>(i) * 0.0137f);
+  }
+  for (const float magnitude : velocities) {
+    for (const float velocity : {magnitude, -magnitude}) {
+      float expectedCountdown = 0;
+      float countdown = 0;
+      for (int frame = 0; frame < 500; frame++) {
+        const int expected = reference(velocity, expectedCountdown);
+        ASSERT_EQ(velocityStep(velocity, countdown), expected) << velocity << " frame " << frame;
+        ASSERT_EQ(std::memcmp(&countdown, &expectedCountdown, sizeof countdown), 0)
+            << velocity << " frame " << frame;
+      }
+    }
+  }
 }
 
 TEST(Object, StoppingKeepsTheCountdown) {
