@@ -160,6 +160,10 @@ void outputRows() {
     measured += cells == 0 ? std::string("; no cell changes")
                            : format("; %.1f cells a frame, %.2f bytes a cell", cells,
                                     get(figures, "bytes_per_changed_cell"));
+    char checksum[16];
+    std::snprintf(checksum, sizeof checksum, "%08x",
+                  static_cast<unsigned int>(get(figures, "bytes_checksum")));
+    measured += std::string("; checksum ") + checksum;
     add(figure, goal, measured, true, perFrame <= plainPerFrame);
     steadyClears += static_cast<int>(get(figures, "clears_steady"));
     startClears += static_cast<int>(get(figures, "clears_start"));
@@ -212,19 +216,38 @@ double medianOf(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-// How much the round-by-round ratios of two series spread: "x1.02 to x1.09".
-std::string spreadOf(const std::vector<double>& over, const std::vector<double>& under) {
+// The ratios of two series round by round, where both were measured: each round's loops ran
+// one after the other, under about the same load.
+struct Ratios {
+  double median = -1;
+  double lowest = -1;
+  double highest = -1;
+  int count = 0;
+};
+
+Ratios ratiosOf(const std::vector<double>& over, const std::vector<double>& under) {
   std::vector<double> ratios;
   for (size_t round = 0; round < over.size() && round < under.size(); round++) {
     if (over[round] > 0 && under[round] > 0) {
       ratios.push_back(over[round] / under[round]);
     }
   }
+  Ratios found;
   if (ratios.empty()) {
-    return "no round";
+    return found;
   }
   std::sort(ratios.begin(), ratios.end());
-  return format("rounds x%.2f to x%.2f", ratios.front(), ratios.back());
+  found.median = ratios[ratios.size() / 2];
+  found.lowest = ratios.front();
+  found.highest = ratios.back();
+  found.count = static_cast<int>(ratios.size());
+  return found;
+}
+
+// "x1.04 (rounds x0.98 to x1.12)".
+std::string describe(const Ratios& ratios) {
+  return format("x%.2f (rounds x%.2f to x%.2f", ratios.median, ratios.lowest, ratios.highest) +
+         format(", %.0f rounds)", ratios.count);
 }
 
 int rounds = 5;
@@ -232,8 +255,8 @@ int rounds = 5;
 // The paced loop against its yardsticks, measured in the same run: the bare curses loop, and
 // for level 2 and level 11's last phase a plain curses replay of the same screens, paced the
 // same. The machine is shared, so the loops run in rounds, each round every loop once, one
-// after the other, and the medians are compared; the spread of the rounds' own ratios shows
-// how much the machine's load moved them.
+// after the other (a game and its replay side by side, in turns first), and each figure is the
+// median of the rounds' own ratios; their spread shows how much the machine's load moved them.
 void pacedAgainstBareRows() {
   struct Run {
     int level;
@@ -266,8 +289,12 @@ void pacedAgainstBareRows() {
     std::fprintf(stderr, "  round %d of %d\n", round + 1, rounds);
     bare[round] = get(bareLoop(), "cpu_us_per_pass");
     for (size_t run = 0; run < runs.size(); run++) {
+      const bool replayFirst = round % 2 == 1;
+      if (replayFirst && !runs[run].screens.empty()) {
+        replayed[run][round] = get(replayLoop(runs[run].screens, warmUp), "cpu_us_per_pass");
+      }
       paced[run][round] = get(pacedLoop(runs[run].level, runs[run].last), "cpu_us_per_frame");
-      if (!runs[run].screens.empty()) {
+      if (!replayFirst && !runs[run].screens.empty()) {
         replayed[run][round] = get(replayLoop(runs[run].screens, warmUp), "cpu_us_per_pass");
       }
     }
@@ -289,34 +316,32 @@ void pacedAgainstBareRows() {
   for (size_t run = 0; run < runs.size(); run++) {
     const Run& shown = runs[run];
     const double cpu = medianOf(measuredOnly(paced[run]));
+    const Ratios overBare = ratiosOf(paced[run], bare);
     const std::string againstBare = std::string("CPU a paced frame / bare loop, ") + shown.name;
     const std::string bareGoal = shown.bareGoal > 0 ? format("<= x%.2f", shown.bareGoal) : "";
-    if (cpu <= 0) {
+    if (overBare.count == 0) {
       failed(againstBare, bareGoal);
       continue;
     }
-    add(againstBare, bareGoal,
-        format("x%.2f (%.1f us a frame; ", cpu / base, cpu) + spreadOf(paced[run], bare) + ")",
-        shown.bareGoal > 0, cpu / base <= shown.bareGoal);
+    add(againstBare, bareGoal, describe(overBare) + format("; %.1f us a frame", cpu),
+        shown.bareGoal > 0, overBare.median <= shown.bareGoal);
     if (shown.replayGoal == 0) {
       continue;
     }
     const std::string againstReplay =
         std::string("CPU a paced frame / curses replay, ") + shown.name;
     const std::string replayGoal = format("<= x%.2f", shown.replayGoal);
-    const double replay = medianOf(measuredOnly(replayed[run]));
-    if (replay <= 0) {
+    const Ratios overReplay = ratiosOf(paced[run], replayed[run]);
+    if (overReplay.count == 0) {
       failed(againstReplay, replayGoal);
       continue;
     }
     add(std::string("  curses replay of the same screens / bare loop, ") + shown.name, "",
-        format("x%.2f (%.1f us a pass; ", replay / base, replay) + spreadOf(replayed[run], bare) +
-            ")",
+        describe(ratiosOf(replayed[run], bare)) +
+            format("; %.1f us a pass", medianOf(measuredOnly(replayed[run]))),
         false, false);
-    add(againstReplay, replayGoal,
-        format("x%.2f (%.1f against %.1f us; ", cpu / replay, cpu, replay) +
-            spreadOf(paced[run], replayed[run]) + ")",
-        true, cpu / replay <= shown.replayGoal);
+    add(againstReplay, replayGoal, describe(overReplay), true,
+        overReplay.median <= shown.replayGoal);
   }
   for (const Run& run : runs) {
     if (!run.screens.empty()) {

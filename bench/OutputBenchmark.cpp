@@ -5,6 +5,7 @@
 // clear-screen sequence and a frame of the whole screen's size.
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,14 @@
 #include "tests/support/Terminal.h"
 
 namespace {
+
+// FNV-1a over every byte the terminal received, to tell two runs' output apart at a glance.
+uint32_t checksum(uint32_t hash, const std::string& bytes) {
+  for (const char byte : bytes) {
+    hash = (hash ^ static_cast<unsigned char>(byte)) * 16777619U;
+  }
+  return hash;
+}
 
 // How curses clears the whole screen on this terminal type: home and erase below, or erase all.
 const char* const CLEAR_SEQUENCES[] = {"\033[H\033[J", "\033[2J"};
@@ -80,10 +89,14 @@ Figures terminalOutput(int level, bool lastPhase, bool moving, const std::string
     GameManager& game = GameManager::getInstance();
     WINDOW* window = GraphicsManager::getInstance().getBuffer();
     Recording recording;
-    int startClears = clears(terminal.sync());
+    std::string written = terminal.sync();
+    uint32_t hash = checksum(2166136261U, written);
+    int startClears = clears(written);
     for (int i = 0; i < warmUp; i++) {
       game.runFrame();
-      startClears += clears(terminal.sync());
+      written = terminal.sync();
+      hash = checksum(hash, written);
+      startClears += clears(written);
       if (!recordPath.empty()) {
         recording.capture(window, true);
       }
@@ -98,7 +111,8 @@ Figures terminalOutput(int level, bool lastPhase, bool moving, const std::string
         stepHero(i);
       }
       game.runFrame();
-      const std::string written = terminal.sync();
+      written = terminal.sync();
+      hash = checksum(hash, written);
       if (!recordPath.empty()) {
         recording.capture(window, true);
       }
@@ -114,6 +128,7 @@ Figures terminalOutput(int level, bool lastPhase, bool moving, const std::string
       steadyClears += clears(written);
     }
     figures["bytes_per_frame"] = static_cast<double>(bytes) / frames;
+    figures["bytes_checksum"] = hash;
     figures["changed_cells_per_frame"] = static_cast<double>(changed) / frames;
     figures["bytes_per_changed_cell"] =
         changed == 0 ? 0 : static_cast<double>(bytes) / static_cast<double>(changed);

@@ -50,8 +50,7 @@ int main(int argc, char** argv) {
   const long level = std::strtol(argv[1], nullptr, 10);
   // A playing level, one the table has a script for, or 0 for the start screen.
   const Level* played = findLevel(static_cast<int>(level));
-  if (level != 0 &&
-      (played == nullptr || played->number != level || played->script == nullptr)) {
+  if (level != 0 && (played == nullptr || played->number != level || played->script == nullptr)) {
     return 2;
   }
   bool last = false;

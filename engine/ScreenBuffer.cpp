@@ -162,6 +162,7 @@ bool ScreenBuffer::endFrame(bool whole) {
   // character's attributes (where a blank in them still shows black), so that a moved letter
   // and the blank it left need only one change.
   unsigned int current = firstCharacterAttributes(whole);
+  bool blackInCurrent = isPlainBlank(' ' | current);
   for (int y = 0; y < visibleRowCount; y++) {
     if (redraw[static_cast<size_t>(y)] == 0) {
       continue;
@@ -170,39 +171,47 @@ bool ScreenBuffer::endFrame(bool whole) {
     const unsigned int* now = drawn.data() + row;
     const unsigned int* before = shown.data() + row;
     unsigned int* window = sent.data() + row;
-    int first = 0;
-    int last = visibleColumnCount - 1;
-    if (!whole) {
-      while (first <= last && now[first] == before[first]) {
-        first++;
-      }
-      while (last >= first && now[last] == before[last]) {
-        last--;
-      }
-    }
     // A blank shows nothing of its colour, so each blank that goes out takes the attributes
     // in use: a moving letter and its trail, or a letter and the blanks around it, then go
     // out with no attribute change between them. Curses writes a short gap of unchanged
     // cells again rather than move the cursor past it, so such gaps count as going out.
-    int previous = first - 1;
-    for (int x = first; x <= last; x++) {
-      if (!whole && now[x] == before[x]) {
-        continue;
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < visibleColumnCount; x++) {
+      if (!whole) {
+        // Unchanged cells are passed over four at a time.
+        while (x + 4 <= visibleColumnCount &&
+               std::memcmp(now + x, before + x, 4 * sizeof(unsigned int)) == 0) {
+          x += 4;
+        }
+        if (x == visibleColumnCount) {
+          break;
+        }
+        if (now[x] == before[x]) {
+          continue;
+        }
       }
-      const bool shortGap = x - previous - 1 <= SHORT_GAP;
-      for (int at = shortGap ? previous + 1 : x; at <= x; at++) {
-        if (now[at] == cleared && isPlainBlank(' ' | current)) {
+      const bool shortGap = first >= 0 && x - last - 1 <= SHORT_GAP;
+      if (first < 0) {
+        first = x;
+      }
+      for (int at = shortGap ? last + 1 : x; at <= x; at++) {
+        if (now[at] == cleared && blackInCurrent) {
           window[at] = ' ' | current;
         } else {
           window[at] = now[at];
-          current = now[at] & layout.attributes;
+          const unsigned int attributes = now[at] & layout.attributes;
+          if (attributes != current) {
+            current = attributes;
+            blackInCurrent = isPlainBlank(' ' | current);
+          }
         }
       }
-      previous = x;
+      last = x;
     }
     // The row goes to the window from its first to its last changed cell; curses then sends
     // the terminal what differs from what it shows.
-    if (first <= last) {
+    if (first >= 0) {
       changed.push_back(Span{y, first, last - first + 1, window + first});
     }
   }
