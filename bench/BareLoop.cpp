@@ -1,19 +1,20 @@
-// The yardstick for the paced loop's processor time: a bare 30 Hz curses loop with the game's
-// terminal set-up that, each pass, reads one key, refreshes a screen that never changes and
-// sleeps out the rest of the 33 ms, exactly as the game loop paces itself. Whatever the game
-// costs above this is the game's own work.
+// The yardstick for the paced loop's processor time: a bare 30 Hz loop on the game's terminal,
+// set up as the game sets it up, that, each pass, reads one key, sends a screen that never
+// changes and sleeps out the rest of the 33 ms, exactly as the game loop paces itself. Whatever
+// the game costs above this is the game's own work.
 
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <vector>
+
 #include "bench/Measures.h"
 #include "engine/Clock.h"
+#include "engine/Console.h"
 #include "engine/GraphicsManager.h"
 #include "engine/InputManager.h"
 #include "engine/LogManager.h"
 #include "tests/support/Terminal.h"
-
-#include <curses.h>
 
 namespace {
 
@@ -36,8 +37,10 @@ Figures bareLoop() {
     if (graphics.startUp() != 0 || InputManager::getInstance().startUp() != 0) {
       return;
     }
-    WINDOW* window = graphics.getBuffer();
-    mvwaddstr(window, 0, 0, "bare loop");
+    Console& console = Console::get();
+    graphics.drawString(Position(0, 0), "bare loop", LEFT_JUSTIFIED, COLOR_DEFAULT);
+    graphics.swapBuffers();
+    const std::vector<ScreenBuffer::Span> unchanged;
     const int warmUp = 30;
     const int passes = 300;
     double start = 0;
@@ -47,8 +50,8 @@ Figures bareLoop() {
         start = rusageMicros();
       }
       clock.delta();
-      wgetch(stdscr);
-      wrefresh(window);
+      console.read();
+      console.send(unchanged, false);
       const long rest = 33 - clock.split();
       if (rest > 0) {
         usleep(static_cast<useconds_t>(rest * 1000));

@@ -11,6 +11,7 @@
 
 #include "engine/Box.h"
 #include "engine/Clock.h"
+#include "engine/Console.h"
 #include "engine/EventStep.h"
 #include "engine/GraphicsManager.h"
 #include "engine/InputManager.h"
@@ -50,7 +51,7 @@ void noteFailure(std::string* failure, int result, const char* what, int error) 
 
 }  // namespace
 
-GameManager::GameManager() : gameOver(false), frameTime(0), pause(sleepFor) {}
+GameManager::GameManager() : gameOver(false), frameTime(0), pause(sleepFor), changesSeen(0) {}
 
 GameManager& GameManager::getInstance() {
   static GameManager gameManager;
@@ -91,6 +92,8 @@ int GameManager::startUp(bool flush, long seed) {
     log.writeLog("GameManager::startUp: Input Manager started\n");
   }
 
+  changesSeen = Console::get().changes();
+
   WorldManager& world = WorldManager::getInstance();
   const int worldResult = world.startUp();
   noteFailure(&startUpFailure, worldResult, "the world manager could not start", 0);
@@ -126,6 +129,12 @@ void GameManager::shutDown() {
 }
 
 void GameManager::runFrame() {
+  // Whatever size the terminal had meanwhile, the screen is taken again at its size now.
+  const unsigned long changes = Console::get().changes();
+  if (changes != changesSeen) {
+    changesSeen = changes;
+    GraphicsManager::getInstance().resized();
+  }
   InputManager::getInstance().getInput();
   EventStep step;
   onEvent(&step);

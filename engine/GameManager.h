@@ -31,7 +31,9 @@ class GameManager : public Manager {
 
   // Runs frames of `frameTime` milliseconds until game over, then shuts everything down.
   void run(int frameTime);
-  // One frame without pacing: input, the step event, the world's update, drawing, the swap.
+  // One frame without pacing: a change of the terminal acted on (a resize, or a continue after
+  // a stop, repaints at the terminal's size), input, the step event, the world's update,
+  // drawing, the swap.
   void runFrame();
 
   // Logs and ends the loop at the top of the next frame.
@@ -54,6 +56,7 @@ class GameManager : public Manager {
   int frameTime;
   std::string startUpFailure;
   void (*pause)(long milliseconds);
+  unsigned long changesSeen;  // the terminal's count of changes last acted on
 };
 
 #endif  // ENGINE_GAMEMANAGER_H

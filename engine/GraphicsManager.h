@@ -8,7 +8,7 @@
 #include "engine/Position.h"
 #include "engine/ScreenBuffer.h"
 
-typedef struct _win_st WINDOW;
+class Console;
 
 // Colour numbers, each drawn as that colour on black, but for colour 0, which shows in the
 // terminal's own colours: curses sends no colour for its pair 0, whatever start-up asks of it.
@@ -30,30 +30,23 @@ enum Justification {
   RIGHT_JUSTIFIED = 2,   // ends just left of the position
 };
 
-// Owns the terminal screen. Everything is drawn, in bold, into a back buffer of the screen's
-// cells (a ScreenBuffer); swapBuffers hands curses' one full-screen window only the spans that
-// differ from the picture on show, and skips the terminal update altogether when nothing does,
-// so that curses sends the terminal only the cells that changed. All drawing takes world
-// positions. On a terminal without colours each colour is drawn with its own mix of bold,
-// reverse video and underline instead.
+// Draws the picture. Everything is drawn, in bold, into a back buffer of the screen's cells (a
+// ScreenBuffer); swapBuffers hands the terminal (Console) only the spans that differ from the
+// picture on show, and nothing at all when nothing does, so that the terminal is sent only the
+// cells that changed. All drawing takes world positions. On a terminal without colours each
+// colour is drawn with its own mix of bold, reverse video and underline instead.
 class GraphicsManager : public Manager {
  public:
   static GraphicsManager& getInstance();
 
-  // Whether the game can take over this process's terminal: standard input and output are a
-  // terminal whose type is known and can place the cursor. Returns 0 and the terminal's size
-  // (the window's own, or where the window cannot tell, its description's, which COLUMNS and
-  // LINES override), or -1 with a one-line reason for the player. Touches neither the screen
-  // nor the modes.
+  // Whether the game can take over this process's terminal, as CursesConsole::check tells:
+  // returns 0 and the terminal's size, or -1 with a one-line reason for the player.
   static int checkTerminal(std::string* problem, int* columns, int* rows);
 
-  // Enters curses mode at the window's own size (COLUMNS and LINES count only where the
-  // window cannot tell it), makes the drawing window and the eight colour pairs; returns 0, or
-  // -1 when the terminal cannot be used. From here on the terminal guard has the modes and
-  // sequences to hand the terminal back and take it again; Ctrl-S and Ctrl-Q are ordinary
-  // keys (no software flow control) until shutDown.
+  // Takes the terminal (Console::open) and makes a screen of its size; returns 0, or -1 when
+  // the terminal cannot be used.
   int startUp() override;
-  // Leaves curses mode and tells the terminal guard that the terminal is the shell's again.
+  // Gives the terminal back.
   void shutDown() override;
 
   // Draws one character in a colour number 0 to 7; a cell outside the screen is skipped.
@@ -71,35 +64,29 @@ class GraphicsManager : public Manager {
   // After a resize or a resume the whole picture is sent again. While the terminal is smaller
   // than the screen the game started with, the bottom row shows a notice of the size needed.
   void swapBuffers();
-  // The terminal may have changed size (a resize, or a resume from a stop): curses takes the
-  // window's size again, the drawing window keeps the size the game started with as far as
-  // the terminal allows, and the next swap sends the whole picture.
+  // The terminal may have changed size (a resize, or a resume from a stop): the terminal takes
+  // its size again, the picture keeps the size the game started with as far as the terminal
+  // allows, and the next swap sends the whole picture.
   void resized();
 
   // Columns and rows of the screen the game started with; 0 before start-up. A later resize
   // of the terminal does not change them: the world keeps its size.
   int getHorizontal() const;
   int getVertical() const;
-  // The window curses shows, which holds the picture on show; null before start-up.
-  WINDOW* getBuffer() const;
 
  private:
   GraphicsManager() = default;
 
-  // The curses attributes a colour number is drawn with.
+  // The attributes a colour number is drawn with on the terminal.
   unsigned int attributesOf(int color) const;
-  // The cleared cell, the notice's look and an empty back buffer and window, for a screen of
-  // the window's size.
-  void clearScreen();
 
-  WINDOW* buffer = nullptr;
+  // The terminal drawn on, from start-up to shut-down; not owned.
+  Console* console = nullptr;
   // The frame being drawn, the picture on show and what the window holds; only the visible
   // part, smaller than the screen after the terminal shrank, is drawn on.
   ScreenBuffer backBuffer;
   // The attributes each colour number is drawn with.
   unsigned int colorAttributes[8] = {};
-  // No colours: each colour number has a mix of bold, reverse video and underline of its own.
-  bool monochrome = false;
   // The next swap sends the whole picture.
   bool repaintWanted = false;
   // What the bottom row says while the terminal is too small; empty otherwise.

@@ -1,30 +1,14 @@
 #include "engine/InputManager.h"
 
-#include <curses.h>
-#include <poll.h>
 #include <signal.h>
-#include <unistd.h>
 
-#include <cerrno>
-
+#include "engine/Console.h"
 #include "engine/EventKeyboard.h"
 #include "engine/EventMouse.h"
-#include "engine/GraphicsManager.h"
 #include "engine/LogManager.h"
-#include "engine/TerminalGuard.h"
-
-static_assert(KEY_CODE_DOWN == KEY_DOWN && KEY_CODE_UP == KEY_UP && KEY_CODE_LEFT == KEY_LEFT &&
-                  KEY_CODE_RIGHT == KEY_RIGHT,
-              "the keyboard event's cursor key codes are the ones curses delivers");
 
 InputManager::InputManager()
-    : queue(),
-      queued(0),
-      moreWaiting(false),
-      hungUp(false),
-      keptKey(-1),
-      clicks(false),
-      changesSeen(0) {}
+    : queue(), queued(0), moreWaiting(false), hungUp(false), keptKey(-1), clicks(false) {}
 
 InputManager& InputManager::getInstance() {
   static InputManager inputManager;
@@ -37,43 +21,29 @@ bool InputManager::isValid(std::string eventType) const {
 
 int InputManager::startUp() {
   LogManager::getInstance().writeLog("InputManager::startUp: InputManager starting\n");
-  if (!GraphicsManager::getInstance().isStarted()) {
+  Console& console = Console::get();
+  if (!console.isOpen()) {
     return -1;
   }
-  keypad(stdscr, TRUE);
-  cbreak();
-  nonl();
-  noecho();
-  curs_set(0);
-  nodelay(stdscr, TRUE);
-  set_escdelay(25);  // a short wait after Esc, as editors use: Esc alone must not stall a frame
-  // These are the modes the game plays in, put back whenever it comes back from a stop.
-  TerminalGuard::keepGameModes();
   queued = 0;
-  moreWaiting = true;  // whatever curses read while starting
+  moreWaiting = true;  // whatever the terminal read while starting
   hungUp = false;
-  changesSeen = TerminalGuard::changes();
   if (clicks) {
-    mousemask(ALL_MOUSE_EVENTS, nullptr);
-    TerminalGuard::prepareScreen(true);
+    console.reportClicks(true);
   }
   return Manager::startUp();
 }
 
 void InputManager::shutDown() {
   LogManager::getInstance().writeLog("InputManager::shutDown: Shutting down InputManager\n");
-  curs_set(1);
   Manager::shutDown();
 }
 
 void InputManager::reportClicks(bool on) {
   clicks = on;
-  if (!isStarted()) {
-    return;
+  if (isStarted()) {
+    Console::get().reportClicks(on);
   }
-  mousemask(on ? ALL_MOUSE_EVENTS : 0, nullptr);
-  // The ways out of the game's screen turn off whatever this turned on.
-  TerminalGuard::prepareScreen(on);
 }
 
 void InputManager::keepKey(int key) {
@@ -84,24 +54,12 @@ void InputManager::getInput() {
   if (hungUp) {
     return;
   }
-  // One look at the terminal says whether anything waits and whether it is still there; an
-  // idle frame costs nothing more.
-  pollfd terminal{STDIN_FILENO, POLLIN, 0};
-  const int ready = poll(&terminal, 1, 0);
-  if (ready > 0 && (terminal.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+  const int waiting = Console::get().waiting();
+  if (waiting < 0) {
     hangUp();
     return;
   }
-  // A resize, or a continue after a stop, whatever size the terminal had meanwhile: the
-  // screen is taken again at the terminal's size now. Curses may then have a word about it
-  // among the keys.
-  const unsigned long changes = TerminalGuard::changes();
-  const bool changed = changes != changesSeen;
-  if (changed) {
-    changesSeen = changes;
-    GraphicsManager::getInstance().resized();
-  }
-  if (ready > 0 || moreWaiting || changed) {
+  if (waiting > 0 || moreWaiting) {
     readAll();
   }
   if (queued == 0) {
@@ -112,7 +70,7 @@ void InputManager::getInput() {
     queue[i - 1] = queue[i];
   }
   queued--;
-  if (input.key == KEY_MOUSE) {
+  if (input.click) {
     EventMouse click;
     click.setMouseX(input.x);
     click.setMouseY(input.y);
@@ -125,26 +83,24 @@ void InputManager::getInput() {
 }
 
 void InputManager::readAll() {
+  Console& console = Console::get();
   moreWaiting = false;
   for (int count = 0; count < MAX_INPUTS_READ; count++) {
-    errno = 0;
-    const int key = wgetch(stdscr);
-    if (key == ERR) {
-      if (errno == EIO) {
+    const ConsoleInput read = console.read();
+    switch (read.kind) {
+      case ConsoleInput::NOTHING:
+        return;
+      case ConsoleInput::GONE:
         hangUp();
-      }
-      return;
-    }
-    if (key == KEY_RESIZE) {
-      // Not a key the player pressed: curses found the terminal's size changed.
-      GraphicsManager::getInstance().resized();
-    } else if (key == KEY_MOUSE) {
-      MEVENT mouse{};
-      if (getmouse(&mouse) == OK && (mouse.bstate & BUTTON1_CLICKED) != 0) {
-        keep(Input{KEY_MOUSE, mouse.x, mouse.y});
-      }
-    } else {
-      keep(Input{key, 0, 0});
+        return;
+      case ConsoleInput::KEY:
+        keep(Input{false, read.key, 0, 0});
+        break;
+      case ConsoleInput::CLICK:
+        keep(Input{true, 0, read.x, read.y});
+        break;
+      case ConsoleInput::OTHER:
+        break;
     }
   }
   moreWaiting = true;
@@ -155,7 +111,7 @@ void InputManager::keep(const Input& input) {
     // The oldest input that is not the kept key goes; a queue of nothing but kept keys has
     // room for no more input, since those end the game anyway.
     int oldest = 0;
-    while (oldest < queued && queue[oldest].key == keptKey) {
+    while (oldest < queued && !queue[oldest].click && queue[oldest].key == keptKey) {
       oldest++;
     }
     if (oldest == queued) {

@@ -21,12 +21,11 @@ class InputManager : public Manager {
 
   // True for "__keyboard__" and "__mouse__" only.
   bool isValid(std::string eventType) const override;
-  // Sets the input modes (keys at once, no echo, cursor keys decoded, hidden cursor,
-  // non-blocking reads) and empties the queue. Mouse reports stay as reportClicks last set
-  // them: off unless a game asked. Returns 0, or -1 (nothing changed) when the graphics
-  // manager has not started.
+  // Reads keys from the terminal the graphics manager took (the terminal's set-up gives the
+  // input modes: keys at once, no echo, cursor keys decoded, non-blocking reads) and empties
+  // the queue. Mouse reports stay as reportClicks last set them: off unless a game asked.
+  // Returns 0, or -1 (nothing changed) when the terminal has not been taken.
   int startUp() override;
-  // Shows the cursor again.
   void shutDown() override;
 
   // Turns the terminal's mouse reports on or off, now if started and at every start-up. They
@@ -41,9 +40,8 @@ class InputManager : public Manager {
 
   // Reads every pending input into the queue and delivers the oldest one at once: a key as
   // an EventKeyboard, a button-1 click as an EventMouse. A full queue drops its oldest input
-  // that is not the kept key; other mouse reports are dropped as read. A change of the
-  // terminal's size, or a continue after a stop, is handed to the graphics manager first. A
-  // terminal that has gone away (end of input, an error, a hang-up) ends the game as a
+  // that is not the kept key; other mouse reports are dropped as read. A terminal that has gone
+  // away (end of input, an error, a hang-up) ends the game as a
   // hang-up signal does.
   void getInput();
 
@@ -51,12 +49,13 @@ class InputManager : public Manager {
   InputManager();
 
   struct Input {
-    int key;  // a key code, or KEY_MOUSE for a click at x, y
+    bool click;  // a click at x, y; otherwise a key
+    int key;
     int x;
     int y;
   };
 
-  // Reads from curses until it has nothing more or MAX_INPUTS_READ inputs were read.
+  // Reads from the terminal until it has nothing more or MAX_INPUTS_READ inputs were read.
   void readAll();
   // Queues one input, making room as the queue's rule says.
   void keep(const Input& input);
@@ -65,11 +64,10 @@ class InputManager : public Manager {
 
   Input queue[INPUT_QUEUE_LENGTH];
   int queued;
-  bool moreWaiting;  // the last read stopped at MAX_INPUTS_READ, or curses holds input
+  bool moreWaiting;  // the last read stopped at MAX_INPUTS_READ, or the terminal holds input
   bool hungUp;
-  int keptKey;                // never dropped for other input; -1 for none
-  bool clicks;                // mouse reports wanted
-  unsigned long changesSeen;  // the terminal guard's count of changes last acted on
+  int keptKey;  // never dropped for other input; -1 for none
+  bool clicks;  // mouse reports wanted
 };
 
 #endif  // ENGINE_INPUTMANAGER_H

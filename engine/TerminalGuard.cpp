@@ -1,19 +1,10 @@
 #include "engine/TerminalGuard.h"
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <termios.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <cstring>
 
-#include "engine/Utility.h"
-
-#include <curses.h>
-#include <term.h>  // last: it defines short macros for the terminal's capabilities
+#include "engine/CursesConsole.h"
 
 namespace {
 
@@ -51,26 +42,7 @@ const Rule RULES[] = {
     {SIGCONT, CONTINUE}, {SIGWINCH, RESIZE}, {SIGPIPE, IGNORE}, {SIGXFSZ, IGNORE},
 };
 
-// What the handlers need to hand the terminal back and take it again. The game changes it
-// only while the table's signals are held back, so that a handler always finds it whole.
-struct Terminal {
-  int fd = STDOUT_FILENO;
-  termios first{};  // the modes the game found
-  bool haveFirst = false;
-  termios game{};  // the modes the game plays in
-  bool haveGame = false;
-  char leave[512] = {};
-  size_t leaveLength = 0;
-  char enter[512] = {};
-  size_t enterLength = 0;
-};
-
-Terminal terminal;
-volatile sig_atomic_t onScreen = 0;  // the game's screen is up: the sequences are to be sent
 volatile sig_atomic_t firstEnding = 0;
-std::atomic<unsigned long> changeCount(0);
-static_assert(std::atomic<unsigned long>::is_always_lock_free,
-              "a signal handler may only touch a lock-free atomic");
 
 // The actions that were there before the table's, indexed by signal number; a crash hands on
 // to them (the default, or a sanitizer's report).
@@ -79,9 +51,6 @@ bool previousKept[NSIG] = {};
 
 // The stack the crash handlers run on: the game's own may be the one that ran out.
 alignas(16) char crashStack[64 * 1024];
-
-int holdDepth = 0;
-sigset_t maskBeforeHold;
 
 // The signals the handlers block while one runs: all of the table's.
 sigset_t tableSignals() {
@@ -96,59 +65,6 @@ sigset_t tableSignals() {
   }
 #endif
   return all;
-}
-
-// The signals that can be held back: all of the table's but the crashes, which a fault sends
-// whether or not they are blocked, and the ignored ones.
-sigset_t heldSignals() {
-  sigset_t held = tableSignals();
-  for (const Rule& rule : RULES) {
-    if (rule.treatment == CRASH || rule.treatment == IGNORE) {
-      sigdelset(&held, rule.signal);
-    }
-  }
-  return held;
-}
-
-// A terminal that takes no output (its emulator stuck, or stopped) must not hold the
-// process up: each wait for room is bounded, and after that the rest is given up.
-// Async-signal-safe: fcntl, write and poll only.
-void writeAll(const char* bytes, size_t length) {
-  const int flags = fcntl(terminal.fd, F_GETFL);
-  const bool blocking = flags != -1 && (flags & O_NONBLOCK) == 0;
-  if (blocking) {
-    fcntl(terminal.fd, F_SETFL, flags | O_NONBLOCK);
-  }
-  while (length > 0) {
-    const ssize_t done = write(terminal.fd, bytes, length);
-    if (done > 0) {
-      bytes += done;
-      length -= static_cast<size_t>(done);
-      continue;
-    }
-    if (done < 0 && errno == EINTR) {
-      continue;
-    }
-    pollfd room{terminal.fd, POLLOUT, 0};
-    if (done == 0 || (errno != EAGAIN && errno != EWOULDBLOCK) || poll(&room, 1, 500) <= 0) {
-      break;
-    }
-  }
-  if (blocking) {
-    fcntl(terminal.fd, F_SETFL, flags);
-  }
-}
-
-// Async-signal-safe: tcsetattr and writeAll only.
-void comeBack() {
-  if (onScreen != 0) {
-    // The modes first: a game continued in the background stops here again, before it writes.
-    if (terminal.haveGame) {
-      tcsetattr(terminal.fd, TCSANOW, &terminal.game);
-    }
-    writeAll(terminal.enter, terminal.enterLength);
-  }
-  changeCount.fetch_add(1);
 }
 
 // Async-signal-safe: sigaction, sigprocmask and raise only.
@@ -171,13 +87,13 @@ void onEnd(int signal) {
     return;
   }
   // Asked twice: the loop is not getting there, so leave at once with the terminal restored.
-  TerminalGuard::restoreTerminal();
+  CursesConsole::restore();
   endByDefault(signal);
 }
 
 // Async-signal-safe: the restore, sigaction and raise only. Runs on the crash stack.
 void onCrash(int signal) {
-  TerminalGuard::restoreTerminal();
+  CursesConsole::restore();
   // What was there before takes over, as soon as this handler returns: a signal sent is still
   // pending, and a fault happens again.
   sigaction(signal, &previous[signal], nullptr);
@@ -187,7 +103,7 @@ void onCrash(int signal) {
 // Async-signal-safe: the restore, sigaction, sigprocmask, sigpending and raise only.
 void onSuspend(int) {
   const int savedErrno = errno;
-  TerminalGuard::restoreTerminal();
+  CursesConsole::restore();
   // Stop for real, with the default action, until something continues the game.
   struct sigaction stop {};
   stop.sa_handler = SIG_DFL;
@@ -206,21 +122,21 @@ void onSuspend(int) {
   // back at once.
   sigset_t pending;
   if (sigpending(&pending) != 0 || sigismember(&pending, SIGCONT) != 1) {
-    comeBack();
+    CursesConsole::comeBack();
   }
   errno = savedErrno;
 }
 
-// Async-signal-safe: comeBack only.
+// Async-signal-safe: the terminal's come-back only.
 void onContinue(int) {
   const int savedErrno = errno;
-  comeBack();
+  CursesConsole::comeBack();
   errno = savedErrno;
 }
 
-// Async-signal-safe: a lock-free counter.
+// Async-signal-safe: the terminal's count of changes, a lock-free counter.
 void onResize(int) {
-  changeCount.fetch_add(1);
+  CursesConsole::noteResize();
 }
 
 void install(int signal, Treatment treatment, const sigset_t& others) {
@@ -272,22 +188,6 @@ void useCrashStack() {
   sigaltstack(&ours, nullptr);
 }
 
-void append(char* sequence, size_t* length, size_t capacity, const char* bytes) {
-  if (!isCapability(bytes)) {
-    return;
-  }
-  const size_t more = std::strlen(bytes);
-  if (*length + more < capacity) {
-    // NOLINTNEXTLINE(bugprone-not-null-terminated-result): counted by its length, not ended
-    std::memcpy(sequence + *length, bytes, more);
-    *length += more;
-  }
-}
-
-const char* capability(const char* name) {
-  return tigetstr(const_cast<char*>(name));
-}
-
 }  // namespace
 
 void TerminalGuard::catchSignals() {
@@ -311,95 +211,4 @@ int TerminalGuard::endingSignal() {
 
 void TerminalGuard::endBy(int signal) {
   endByDefault(signal);
-}
-
-unsigned long TerminalGuard::changes() {
-  return changeCount.load();
-}
-
-void TerminalGuard::holdSignals() {
-  if (holdDepth++ == 0) {
-    const sigset_t held = heldSignals();
-    sigprocmask(SIG_BLOCK, &held, &maskBeforeHold);
-  }
-}
-
-void TerminalGuard::releaseSignals() {
-  if (holdDepth > 0 && --holdDepth == 0) {
-    sigprocmask(SIG_SETMASK, &maskBeforeHold, nullptr);
-  }
-}
-
-int TerminalGuard::takeOver(int fd) {
-  termios modes{};
-  const bool readable = tcgetattr(fd, &modes) == 0;
-  holdSignals();
-  terminal.fd = fd;
-  terminal.first = modes;
-  terminal.haveFirst = readable;
-  terminal.game = modes;
-  terminal.haveGame = readable;
-  releaseSignals();
-  return readable ? 0 : -1;
-}
-
-void TerminalGuard::prepareScreen(bool mouse) {
-  // Curses' own words for mouse reports, as it turns them on and off; without them, the
-  // plain button reports curses uses by default on a terminal that sends mouse keys.
-  char mouseOn[64] = {};
-  char mouseOff[64] = {};
-  if (mouse) {
-    const char* modes = capability("XM");
-    if (isCapability(modes)) {
-      std::strncpy(mouseOn, tiparm(modes, 1), sizeof mouseOn - 1);
-      std::strncpy(mouseOff, tiparm(modes, 0), sizeof mouseOff - 1);
-    } else if (isCapability(capability("kmous"))) {
-      std::strncpy(mouseOn, "\033[?1000h", sizeof mouseOn - 1);
-      std::strncpy(mouseOff, "\033[?1000l", sizeof mouseOff - 1);
-    }
-  }
-  holdSignals();
-  terminal.leaveLength = 0;
-  append(terminal.leave, &terminal.leaveLength, sizeof terminal.leave, capability("sgr0"));
-  append(terminal.leave, &terminal.leaveLength, sizeof terminal.leave, mouseOff);
-  append(terminal.leave, &terminal.leaveLength, sizeof terminal.leave, capability("rmkx"));
-  append(terminal.leave, &terminal.leaveLength, sizeof terminal.leave, capability("cnorm"));
-  append(terminal.leave, &terminal.leaveLength, sizeof terminal.leave, capability("rmcup"));
-  terminal.enterLength = 0;
-  append(terminal.enter, &terminal.enterLength, sizeof terminal.enter, capability("smcup"));
-  append(terminal.enter, &terminal.enterLength, sizeof terminal.enter, capability("smkx"));
-  append(terminal.enter, &terminal.enterLength, sizeof terminal.enter, capability("civis"));
-  append(terminal.enter, &terminal.enterLength, sizeof terminal.enter, mouseOn);
-  onScreen = 1;
-  releaseSignals();
-}
-
-void TerminalGuard::keepGameModes() {
-  termios modes{};
-  if (tcgetattr(terminal.fd, &modes) != 0) {
-    return;
-  }
-  holdSignals();
-  terminal.game = modes;
-  terminal.haveGame = true;
-  releaseSignals();
-}
-
-void TerminalGuard::handBack() {
-  holdSignals();
-  onScreen = 0;
-  terminal.haveFirst = false;
-  terminal.haveGame = false;
-  terminal.leaveLength = 0;
-  terminal.enterLength = 0;
-  releaseSignals();
-}
-
-void TerminalGuard::restoreTerminal() {
-  if (onScreen != 0) {
-    writeAll(terminal.leave, terminal.leaveLength);
-  }
-  if (terminal.haveFirst) {
-    tcsetattr(terminal.fd, TCSANOW, &terminal.first);
-  }
 }

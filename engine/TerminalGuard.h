@@ -1,8 +1,7 @@
 #ifndef ENGINE_TERMINALGUARD_H
 #define ENGINE_TERMINALGUARD_H
 
-// Every signal the game handles, and the way the terminal is handed back, in one place. One
-// table gives each signal its treatment:
+// Every signal the game handles, in one table that gives each its treatment:
 //   ending signals (Ctrl-C, Ctrl-\, a hang-up, SIGTERM, the user and timer signals, the
 //     real-time signals) end the game loop at the end of its frame; a second one ends the game
 //     at once, with the terminal restored;
@@ -13,8 +12,9 @@
 //     again and asks the loop for a whole repaint at the terminal's size, as a resize does;
 //   the signals of a failed write (a closed pipe, the file size limit) are ignored, so that the
 //     write reports an error instead.
-// Each handler blocks the other signals of the table while it runs, and writes only bytes
-// prepared before any signal could come.
+// Each handler blocks the other signals of the table while it runs; what it sends the terminal
+// and the modes it sets are the ones the terminal (CursesConsole) prepared before any signal
+// could come.
 class TerminalGuard {
  public:
   TerminalGuard() = delete;
@@ -26,29 +26,6 @@ class TerminalGuard {
   static int endingSignal();
   // Ends the process by the signal's default action, as if the game had never caught it.
   static void endBy(int signal);
-  // Counts the times the terminal may have changed under the game: each resize and each
-  // continue after a stop counts one. The loop acts when the count moves.
-  static unsigned long changes();
-
-  // Holds the table's signals back until releaseSignals, so that the terminal can change hands
-  // between two consistent states; pairs of calls nest.
-  static void holdSignals();
-  static void releaseSignals();
-
-  // The game takes the terminal on `fd` over: its modes now are the ones every way out puts
-  // back. Returns 0, or -1 when they cannot be read (the modes are then left as they are).
-  static int takeOver(int fd);
-  // Makes the sequences that enter and leave the game's screen from the terminal's description
-  // as curses has it: the alternate screen, the keypad's application mode, the hidden cursor,
-  // and mouse reports when `mouse` is set. Needs curses started on the terminal.
-  static void prepareScreen(bool mouse);
-  // The terminal's modes now are the game's own: every continue puts them back.
-  static void keepGameModes();
-  // Curses has given the terminal back: from now on no treatment touches it.
-  static void handBack();
-  // Leaves the game's screen and puts the first modes back; does nothing before takeOver or
-  // after handBack. Async-signal-safe; gives up after a wait when the terminal takes no output.
-  static void restoreTerminal();
 };
 
 #endif  // ENGINE_TERMINALGUARD_H

@@ -3,7 +3,6 @@
 #include "engine/EventCleanedUp.h"
 #include "engine/EventCollision.h"
 #include "engine/EventOut.h"
-#include "engine/GraphicsManager.h"
 #include "engine/LogManager.h"
 #include "engine/Object.h"
 #include "engine/ViewObject.h"
@@ -151,12 +150,16 @@ int WorldManager::moveObject(Object* object, Position where) {
   const Position from = object->getPosition();
   object->setPosition(where);
 
-  GraphicsManager& graphics = GraphicsManager::getInstance();
-  const int columns = graphics.getHorizontal();
-  const int rows = graphics.getVertical();
-  const bool leaves = (from.getX() >= 0 && where.getX() < 0) ||
+  // The world's boundary is the screen the game started with, whatever size the terminal
+  // has since: an object leaves the screen past its first column or row, or past the one
+  // just beyond its last.
+  const int left = boundary.getCorner().getX();
+  const int top = boundary.getCorner().getY();
+  const int columns = left + boundary.getHorizontal() + 1;
+  const int rows = top + boundary.getVertical() + 1;
+  const bool leaves = (from.getX() >= left && where.getX() < left) ||
                       (from.getX() <= columns && where.getX() > columns) ||
-                      (from.getY() >= 0 && where.getY() < 0) ||
+                      (from.getY() >= top && where.getY() < top) ||
                       (from.getY() <= rows && where.getY() > rows);
   if (leaves) {
     EventOut out;

@@ -1,6 +1,7 @@
 // Which folder of the tree may include which: the engine nothing of the game, the game's objects
 // nothing of the program around them. The compiler cannot tell, since every target names headers
-// from the top of the tree ("engine/Object.h", "gameplay/Hero.h").
+// from the top of the tree ("engine/Object.h", "gameplay/Hero.h"). And the terminal is one
+// room: curses and the terminal's modes are the real terminal's alone.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -79,22 +81,33 @@ std::string includedFile(const std::string& top, const std::string& includerFold
   return "";
 }
 
+// Calls `visit` with the path from `top` of every C++ file in `folder` (a path from `top`; empty
+// for the top alone, without its folders) and, but for the top, its subfolders.
+void forEachSource(const std::string& top, const std::string& folder,
+                   const std::function<void(const std::string&)>& visit) {
+  for (const std::string& entry : entries(pathIn(top, folder))) {
+    const std::string path = folder.empty() ? entry : pathIn(folder, entry);
+    if (isFolder(pathIn(top, path))) {
+      if (!folder.empty()) {
+        forEachSource(top, path, visit);
+      }
+      continue;
+    }
+    const size_t dot = entry.rfind('.');
+    const std::string extension = dot == std::string::npos ? "" : entry.substr(dot);
+    if (extension == ".h" || extension == ".cpp") {
+      visit(path);
+    }
+  }
+}
+
 // Every include of the C++ files in `folder` (a path from `top`) and its subfolders that names a
 // file of the tree outside the allowed folders.
 void check(const std::string& top, const std::string& folder,
            const std::vector<std::string>& allowed, Findings* findings) {
   static const std::regex INCLUDE(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
-  for (const std::string& entry : entries(pathIn(top, folder))) {
-    const std::string path = pathIn(folder, entry);
-    if (isFolder(pathIn(top, path))) {
-      check(top, path, allowed, findings);
-      continue;
-    }
-    const size_t dot = entry.rfind('.');
-    const std::string extension = dot == std::string::npos ? "" : entry.substr(dot);
-    if (extension != ".h" && extension != ".cpp") {
-      continue;
-    }
+  forEachSource(top, folder, [&](const std::string& path) {
+    const std::string includerFolder = path.substr(0, path.rfind('/'));
     std::ifstream source(pathIn(top, path));
     std::string line;
     for (int number = 1; std::getline(source, line); number++) {
@@ -102,7 +115,7 @@ void check(const std::string& top, const std::string& folder,
       if (!std::regex_search(line, include, INCLUDE)) {
         continue;
       }
-      const std::string found = includedFile(top, folder, include[2], include[1] == "\"");
+      const std::string found = includedFile(top, includerFolder, include[2], include[1] == "\"");
       if (found.empty()) {
         continue;
       }
@@ -115,7 +128,50 @@ void check(const std::string& top, const std::string& folder,
         findings->wrong.push_back(wrongInclude(path, number, found));
       }
     }
-  }
+  });
+}
+
+// The files that may speak to curses and set the terminal's modes.
+const char* const TERMINAL_ROOM[] = {"engine/CursesConsole.h", "engine/CursesConsole.cpp"};
+
+// The headers of curses and of the terminal's modes, and the calls that set a terminal up, read
+// its description, change its modes or send it a picture.
+const std::regex TERMINAL_HEADER(R"(^\s*#\s*include\s*[<"](n?curses|term|termios|termio)\.h[>"])");
+const std::regex TERMINAL_CALL(
+    R"(\b(initscr|newterm|endwin|setupterm|del_curterm|tigetstr|tigetnum|tigetflag|tiparm|)"
+    R"(cbreak|nocbreak|raw|noraw|noecho|echo|nonl|keypad|nodelay|curs_set|mousemask|)"
+    R"(def_prog_mode|reset_prog_mode|resizeterm|doupdate|wnoutrefresh|wrefresh|refresh|wgetch|)"
+    R"(getch|tcgetattr|tcsetattr|cfmakeraw)\s*\()");
+
+// The part of a line before a comment that starts on it.
+std::string code(const std::string& line) {
+  const size_t comment = line.find("//");
+  return comment == std::string::npos ? line : line.substr(0, comment);
+}
+
+// Every include of a terminal header and every terminal call in the C++ files of `folder` (a
+// path from `top`; empty for the top's own files) outside the terminal's room, as
+// "engine/X.cpp:3 curses"; counts the files read.
+void checkTerminal(const std::string& top, const std::string& folder,
+                   std::vector<std::string>* wrong, int* filesRead) {
+  forEachSource(top, folder, [&](const std::string& path) {
+    for (const char* roomFile : TERMINAL_ROOM) {
+      if (path == roomFile) {
+        return;
+      }
+    }
+    (*filesRead)++;
+    std::ifstream source(pathIn(top, path));
+    std::string line;
+    for (int number = 1; std::getline(source, line); number++) {
+      std::smatch found;
+      const std::string text = code(line);
+      if (std::regex_search(text, found, TERMINAL_HEADER) ||
+          std::regex_search(text, found, TERMINAL_CALL)) {
+        wrong->push_back(path + ":" + std::to_string(number) + " " + found[1].str());
+      }
+    }
+  });
 }
 
 std::string joined(const std::vector<std::string>& lines) {
@@ -139,6 +195,48 @@ TEST(Layering, NoFolderIncludesAHeaderOfAFolderAboveIt) {
     EXPECT_GT(findings.repositoryIncludes, 0);
     EXPECT_TRUE(findings.wrong.empty()) << joined(findings.wrong);
   }
+}
+
+TEST(Layering, OnlyTheTerminalsRoomSpeaksToCursesOrSetsTheTerminalsModes) {
+  // The terminal once lived in three rooms: its modes were taken by the graphics manager,
+  // kept again by the input manager and put back by the signal treatments from capability
+  // strings they read themselves.
+  const std::string top = canonical(sourceDir());
+  ASSERT_FALSE(top.empty());
+  std::vector<std::string> wrong;
+  int filesRead = 0;
+  for (const char* folder : {"engine", "gameplay", "program"}) {
+    checkTerminal(top, folder, &wrong, &filesRead);
+  }
+  checkTerminal(top, "", &wrong, &filesRead);  // game.cpp, at the top
+  EXPECT_GT(filesRead, 50);
+  EXPECT_TRUE(wrong.empty()) << joined(wrong);
+  for (const char* roomFile : TERMINAL_ROOM) {
+    EXPECT_TRUE(isFile(pathIn(top, roomFile))) << roomFile;
+  }
+}
+
+TEST(Layering, ATerminalCallOutsideTheRoomIsFoundHoweverItIsWritten) {
+  const TempFolder made{"wordcatch-terminal-room"};
+  ASSERT_FALSE(made.path().empty());
+  const std::string top = canonical(made.path());
+  ASSERT_EQ(mkdir(pathIn(top, "engine").c_str(), 0700), 0);
+  writeFile(top + "/engine/CursesConsole.cpp", "#include <curses.h>\nendwin();\n");
+  writeFile(top + "/engine/Drawing.cpp",
+            "#include \"engine/Drawing.h\"\n"
+            "  #  include <ncurses.h>\n"
+            "#include <termios.h>\n"
+            "// endwin() in a comment is no call\n"
+            "  tcsetattr (fd, TCSANOW, &modes);\n"
+            "  keepKey(1);  // a name that only starts like one\n"
+            "  wnoutrefresh(window); doupdate();\n");
+  std::vector<std::string> wrong;
+  int filesRead = 0;
+  checkTerminal(top, "engine", &wrong, &filesRead);
+  EXPECT_EQ(filesRead, 1);
+  EXPECT_EQ(wrong, (std::vector<std::string>{
+                       "engine/Drawing.cpp:2 ncurses", "engine/Drawing.cpp:3 termios",
+                       "engine/Drawing.cpp:5 tcsetattr", "engine/Drawing.cpp:7 wnoutrefresh"}));
 }
 
 TEST(Layering, AnIncludeFromAboveIsFoundHoweverItIsWritten) {

@@ -69,7 +69,7 @@ Probe* cellAt(int x, int y) {
 // squares is found once, the first list's objects come before the second's whatever the squares,
 // and appends, moves, removals and refiling are followed.
 TEST(CollisionGrid, FindsEachObjectOnceInTheOrderOfTheLists) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame(1);
     auto grid = std::make_unique<CollisionGrid>();
     ObjectList first;
@@ -262,7 +262,7 @@ TEST(CollisionGrid, TheWorldsSearchAnswersAsThePlainSearchDoes) {
   };
   for (const Case& shape : cases) {
     SCOPED_TRACE(shape.name);
-    runScenario([&shape, &changes](Terminal&) {
+    runInMemory([&shape, &changes](MemoryConsole&) {
       Pictures pictures;
       startGame(shape.seed);
       std::vector<Probe*> made;

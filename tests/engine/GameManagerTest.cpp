@@ -81,7 +81,7 @@ TEST(GameManager, StartsAndStopsTheManagersInOrder) {
 }
 
 TEST(GameManager, TheLoopRunsUntilGameOverThenShutsDown) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame();
     Probe* counter = new Probe("counter");
     counter->registerInterest("__step__");
@@ -120,7 +120,7 @@ TEST(GameManager, TheLoopRunsUntilGameOverThenShutsDown) {
 }
 
 TEST(GameManager, AnOverrunFrameIsFollowedAtOnceAndAShortOneSleepsOutItsRest) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame();
     Pacing watched;
     pacing = &watched;
@@ -151,7 +151,7 @@ TEST(GameManager, AnOverrunFrameIsFollowedAtOnceAndAShortOneSleepsOutItsRest) {
 }
 
 TEST(GameManager, ObjectMadeDuringTheStepGetsThatStep) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame();
     Probe* parent = new Probe("parent");
     parent->registerInterest("__step__");
@@ -171,7 +171,7 @@ TEST(GameManager, ObjectMadeDuringTheStepGetsThatStep) {
 }
 
 TEST(GameManager, FailingManagersSuppressTheirStartedLines) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     // A folder named log.txt cannot be opened as the log: the log fails, the rest start, and
     // only the lines that do not depend on the log would be written (to nowhere).
     ASSERT_EQ(mkdir("log.txt", 0755), 0);
@@ -236,7 +236,7 @@ TEST(GameManager, TheLogLeavesTheTerminalADescriptorAndAFailureIsNamed) {
 }
 
 TEST(GameManager, FramesAllocateNoMemoryForStepsMovesOrQueries) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame();
     // Objects that take steps, move, collide with each other and cross the screen's edges,
     // without sprites (drawing a sprite copies its frame; that is not at issue here).

@@ -313,7 +313,7 @@ TEST(Object, WorldBoxIsTheBoxMovedByThePosition) {
 }
 
 TEST(Object, AnimationShowsEachFrameForSlowdownDraws) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame();
     Object* object = new Object;
     object->setSprite(spriteOf(1, 1, 4));
@@ -337,7 +337,7 @@ TEST(Object, AnimationShowsEachFrameForSlowdownDraws) {
 }
 
 TEST(Object, BaseHandlerStepsRightAndLogs) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame();
     Object* object = new Object;
     object->setPosition(Position(3, 4));

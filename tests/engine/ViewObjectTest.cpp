@@ -24,7 +24,7 @@ ViewObject* display(const std::string& label, int value, bool border) {
 }  // namespace
 
 TEST(ViewObject, Defaults) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame();
     ViewObject* view = new ViewObject;
     EXPECT_EQ(view->getType(), "ViewObject");
@@ -57,7 +57,7 @@ TEST(ViewObject, SixPlacesBorderedAndPlain) {
       {BOTTOM_LEFT, true, 13, 22}, {BOTTOM_CENTER, true, 39, 22}, {BOTTOM_RIGHT, true, 65, 22},
       {TOP_LEFT, false, 13, 0},    {TOP_RIGHT, false, 65, 0},     {BOTTOM_CENTER, false, 39, 23},
   };
-  runScenario([&](Terminal&) {
+  runInMemory([&](MemoryConsole&) {
     startGame();
     for (const Case& c : cases) {
       ViewObject* view = display("x", 0, c.border);

@@ -46,7 +46,7 @@ std::unique_ptr<Sprite> block(int width, int height, char ch) {
 }  // namespace
 
 TEST(WorldManager, BlockingObjectsRefuseTheMoveAndBothHearOfIt) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame();
     Probe* mover = probeAt(10, 10);
     Probe* wall = probeAt(11, 10);
@@ -68,7 +68,7 @@ TEST(WorldManager, BlockingObjectsRefuseTheMoveAndBothHearOfIt) {
 }
 
 TEST(WorldManager, CollisionKinds) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame();
     // Onto a non-blocking object: both hear of it and the move goes ahead.
     Probe* mover = probeAt(10, 5);
@@ -108,7 +108,7 @@ TEST(WorldManager, CollisionKinds) {
 }
 
 TEST(WorldManager, CollisionSearchUsesTheBoxAtTheTarget) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame();
     Probe* wide = probeAt(0, 0);
     const std::unique_ptr<Sprite> picture = block(5, 3, '#');
@@ -137,7 +137,7 @@ TEST(WorldManager, OutOfScreenLines) {
       {Position(5, 24), Position(5, 25), true},  {Position(85, 5), Position(86, 5), false},
       {Position(5, 5), Position(6, 6), false},
   };
-  runScenario([&](Terminal&) {
+  runInMemory([&](MemoryConsole&) {
     startGame();
     for (const Case& c : cases) {
       Probe* probe = probeAt(c.from.getX(), c.from.getY(), NOT_SOLID);
@@ -220,7 +220,7 @@ TEST(WorldManager, CleanedUpComesBetweenTheDeletionsAndTheLevelChange) {
 }
 
 TEST(WorldManager, MarkedDuringTheStepIsStillMovedOnce) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame();
     Probe* walker = probeAt(5, 5, NOT_SOLID);
     walker->setXVelocity(1);
@@ -251,7 +251,7 @@ TEST(WorldManager, MarkedDuringTheStepIsStillMovedOnce) {
 }
 
 TEST(WorldManager, ViewFollowsAnObjectWithinTheBoundary) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame();
     world().setBoundary(Box(Position(0, 0), 200, 100));
     world().setView(Box(Position(0, 0), 79, 23));
@@ -288,7 +288,7 @@ TEST(WorldManager, ViewConversionFollowsTheViewCorner) {
 }
 
 TEST(WorldManager, StartUpSetsBoundaryAndViewOneLessThanTheScreen) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame();
     for (const Box& box : {world().getBoundary(), world().getView()}) {
       EXPECT_EQ(box.getCorner().getX(), 0);
@@ -300,7 +300,7 @@ TEST(WorldManager, StartUpSetsBoundaryAndViewOneLessThanTheScreen) {
 }
 
 TEST(WorldManager, ShutDownDeletesPersistentAndCurrentObjects) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame();
     static int destroyed = 0;
     struct Counted : Probe {

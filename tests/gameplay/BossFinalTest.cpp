@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/EventKeyboard.h"
 #include "engine/EventStep.h"
 #include "engine/Frame.h"
 #include "engine/GameManager.h"
@@ -152,7 +153,7 @@ TEST(BossFinal, StandsAtNineTenthsAcrossTwoBelowHalfWayInRed) {
 // capture, attack3 and the laser after the second, and friendly letters once 300 steps pass
 // without a capture. Every letter leaves from column 66, five left of the boss.
 TEST(BossFinal, SeededRunFiresTheSameLettersAtTheSameMomentsInEachPhase) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame(5);
     GameManager::getInstance().setFrameTime(33);
     heroAt(Position(2, 2));  // far off to the upper left, for homing letters to turn to
@@ -219,7 +220,7 @@ TEST(BossFinal, FirstStepOfEachPhaseFollowsItsOdds) {
     bool attacks;  // whether some seed fires on the first step
   };
   const Case cases[] = {{3, false}, {2, true}, {1, true}};
-  runScenario([&](Terminal&) {
+  runInMemory([&](MemoryConsole&) {
     startGame(5);
     for (const Case& c : cases) {
       int fired = 0;
@@ -258,7 +259,7 @@ TEST(BossFinal, FriendlyLetterEveryHundredStepsFromThreeHundredWithoutACapture) 
   };
   const Case cases[] = {{0, 500, {300, 400, 500}}, {350, 700, {300, 650}}};
   for (const Case& c : cases) {
-    runScenario([&](Terminal&) {
+    runInMemory([&](MemoryConsole&) {
       startGame(5);
       BossFinal* boss = new BossFinal;
       Camera camera;
@@ -322,7 +323,7 @@ TEST(BossFinal, EachCapturedLetterCostsAHitPointAndTheLastStopsTheStarField) {
     const char* sprite;  // null once the boss has burst
   };
   const Case cases[] = {{'A', 2, "finalboss2"}, {'*', 1, "finalboss3"}, {'K', 0, nullptr}};
-  runScenario([&](Terminal&) {
+  runInMemory([&](MemoryConsole&) {
     startGame(5);
     loadGameSprites();
     Probe* hero = heroAt(Position(10, 10));
@@ -367,7 +368,7 @@ TEST(BossFinal, EachCapturedLetterCostsAHitPointAndTheLastStopsTheStarField) {
 // each on a row of its own drawn before the star's speed, down the explosion's column; at 0
 // come 100 more at its centre and the "youwin" screen.
 TEST(FinalBossExplosion, ShowersItsColumnWithStarsThenWinsTheGame) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame(5);
     loadGameSprites();
     // In the game the start screen brings the level handler in; the screen's end is told to it.
@@ -426,7 +427,7 @@ TEST(FinalBossExplosion, ShowersItsColumnWithStarsThenWinsTheGame) {
 // Without its pictures the boss warns for each and still fights, and its explosion counts as a
 // single frame: 15 steps, showers at 10 and 0 steps left, and the won game all the same.
 TEST(BossFinal, WithoutPicturesItWarnsAndItsExplosionStillWinsTheGame) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame(5);
     BossFinal* boss = new BossFinal;
     EXPECT_EQ(boss->getSprite(), nullptr);
@@ -466,7 +467,7 @@ TEST(BossFinal, WhateverTouchesItIsDestroyed) {
                         {"EvilCharacter", 1, false},
                         {"PowerupWildcard", 1, false}};
   for (const Case& c : cases) {
-    runScenario([&](Terminal&) {
+    runInMemory([&](MemoryConsole&) {
       startGame(5);
       loadGameSprites();
       BossFinal* boss = new BossFinal;  // at (71, 13), covering columns 67 to 75, rows 10 to 16
@@ -490,13 +491,13 @@ TEST(BossFinal, WhateverTouchesItIsDestroyed) {
 }
 
 TEST(BossFinal, HeroWalkingIntoItIsGoneAndTheGameIsOver) {
-  runScenario([](Terminal& terminal) {
+  runInMemory([](MemoryConsole& console) {
     startGame(5);
     loadGameSprites();
     new BossFinal;
     Hero* hero = new Hero;
     hero->setPosition(Position(66, 15));  // just left of the boss's picture
-    terminal.typeKey(VTERM_KEY_RIGHT);
+    console.typeKey(KEY_CODE_RIGHT);
     runFrames(1);
     EXPECT_EQ(countOf("Hero"), 0);
     EXPECT_EQ(countOf("Star"), 0);
@@ -507,7 +508,7 @@ TEST(BossFinal, HeroWalkingIntoItIsGoneAndTheGameIsOver) {
 // Walking into two letters on one cell captures both in the same move. At the boss's last hit
 // point that once burst it twice, with two explosions and two winning screens after them.
 TEST(BossFinal, TwoLettersCapturedInTheFatalMoveBurstItOnce) {
-  runScenario([](Terminal& terminal) {
+  runInMemory([](MemoryConsole& console) {
     startGame(5);
     loadGameSprites();
     BossFinal* boss = new BossFinal;
@@ -519,7 +520,7 @@ TEST(BossFinal, TwoLettersCapturedInTheFatalMoveBurstItOnce) {
       Character* pair = new Character(letter);
       pair->setPosition(Position(31, 6));
     }
-    terminal.typeKey(VTERM_KEY_RIGHT);
+    console.typeKey(KEY_CODE_RIGHT);
     runFrames(1);
     EXPECT_EQ(countOf("Character"), 0);  // both were captured
     EXPECT_FALSE(inWorld(boss));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/EventKeyboard.h"
 #include "engine/EventStep.h"
 #include "engine/Frame.h"
 #include "engine/GameManager.h"
@@ -124,7 +125,7 @@ TEST(BossSkull, DriftsOnlyWithinRowsFourToTheBottomExtent) {
   };
   // The world is 23 rows high: the skull keeps to rows 4 to 22.
   const Case cases[] = {{5, -1, 4}, {4, -1, 4}, {21, 1, 22}, {22, 1, 22}, {11, 0, 11}, {11, 1, 12}};
-  runScenario([&](Terminal&) {
+  runInMemory([&](MemoryConsole&) {
     startGame(4);
     BossSkull* skull = new BossSkull;
     for (const Case& c : cases) {
@@ -140,7 +141,7 @@ TEST(BossSkull, DriftsOnlyWithinRowsFourToTheBottomExtent) {
 // on the others an attack with odds that grow with the wait, and each attack a hostile A
 // (sometimes homing) or a friendly letter, fired from column 60 of the skull's row.
 TEST(BossSkull, SeededRunFiresTheSameLettersAtTheSameMoments) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame(4);
     GameManager::getInstance().setFrameTime(33);
     heroAt(Position(2, 2));  // far off to the upper left, for homing letters to turn to
@@ -232,7 +233,7 @@ TEST(BossSkull, EachCapturedLetterCostsAHitPointAndChangesThePicture) {
 }
 
 TEST(BossExplosion, ThrowsStarsEveryTwentyStepsThenOpensTheScreenForLevelSeven) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame(4);
     loadGameSprites();
     // In the game the start screen brings the level handler in; the screen's end is told to it.
@@ -283,7 +284,7 @@ TEST(BossExplosion, ThrowsStarsEveryTwentyStepsThenOpensTheScreenForLevelSeven) 
 // Without its pictures the skull warns for each and still fights, and its explosion counts as
 // a single frame: 15 steps, every star on the last one, and the hand-over all the same.
 TEST(BossSkull, WithoutPicturesItWarnsAndItsExplosionStillHandsOver) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame(4);
     BossSkull* skull = new BossSkull;
     EXPECT_EQ(skull->getSprite(), nullptr);
@@ -326,7 +327,7 @@ TEST(BossSkull, WhateverTouchesItIsDestroyed) {
                         {"EvilCharacter", false, 1, false},
                         {"PowerupShield", true, 1, false}};
   for (const Case& c : cases) {
-    runScenario([&](Terminal&) {
+    runInMemory([&](MemoryConsole&) {
       startGame(4);
       loadGameSprites();
       BossSkull* skull = new BossSkull;  // at (65, 11), covering columns 61 to 69, rows 8 to 14
@@ -354,13 +355,13 @@ TEST(BossSkull, WhateverTouchesItIsDestroyed) {
 }
 
 TEST(BossSkull, HeroWalkingIntoItIsGoneAndTheGameIsOver) {
-  runScenario([](Terminal& terminal) {
+  runInMemory([](MemoryConsole& console) {
     startGame(4);
     loadGameSprites();
     new BossSkull;
     Hero* hero = new Hero;
     hero->setPosition(Position(60, 11));  // just left of the skull's picture
-    terminal.typeKey(VTERM_KEY_RIGHT);
+    console.typeKey(KEY_CODE_RIGHT);
     runFrames(1);
     EXPECT_EQ(countOf("Hero"), 0);
     EXPECT_EQ(countOf("Star"), 0);
@@ -371,7 +372,7 @@ TEST(BossSkull, HeroWalkingIntoItIsGoneAndTheGameIsOver) {
 // Walking into two letters on one cell captures both in the same move. At the skull's last hit
 // point that once burst it twice, with two explosions and two screens after them.
 TEST(BossSkull, TwoLettersCapturedInTheFatalMoveBurstItOnce) {
-  runScenario([](Terminal& terminal) {
+  runInMemory([](MemoryConsole& console) {
     startGame(4);
     loadGameSprites();
     BossSkull* skull = new BossSkull;
@@ -383,7 +384,7 @@ TEST(BossSkull, TwoLettersCapturedInTheFatalMoveBurstItOnce) {
       Character* pair = new Character(letter);
       pair->setPosition(Position(31, 10));
     }
-    terminal.typeKey(VTERM_KEY_RIGHT);
+    console.typeKey(KEY_CODE_RIGHT);
     runFrames(1);
     EXPECT_EQ(countOf("Character"), 0);  // both were captured
     EXPECT_FALSE(inWorld(skull));

@@ -107,7 +107,7 @@ TEST(Boss, OddsTakeOneDrawAndAnswerAsTheRulesSay) {
 // it explodes, is deleted at the end of the frame, and outlasts every object of the world with
 // the hero untouchable already. Letters after that change nothing.
 TEST(Boss, SharedPartDispatchesAndTakesHitPointsToTheBurst) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame(4);
     loadGameSprites();
     Probe* hero = heroAt(Position(10, 10));

@@ -46,7 +46,7 @@ TEST(CapturedString, FillsTheLeftmostOpenPlaceOfEachLetter) {
       {"hi", "H", "H "},            // the word is spelled in capitals
       {"HI", "h", "  "},            // and only capitals fill it
   };
-  runScenario([&](Terminal&) {
+  runInMemory([&](MemoryConsole&) {
     startGame();
     for (const Case& c : cases) {
       CapturedString* word = new CapturedString(c.word);
@@ -62,7 +62,7 @@ TEST(CapturedString, FillsTheLeftmostOpenPlaceOfEachLetter) {
 }
 
 TEST(CapturedString, CompletingTheWordWinsTheLevelOnce) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame();
     LevelHandler::getInstance();
     Probe* hero = new Probe("Hero");
@@ -89,7 +89,7 @@ TEST(CapturedString, CompletingTheWordWinsTheLevelOnce) {
 }
 
 TEST(CapturedString, WildcardAsTheLastLetterCompletesTheWord) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame();
     CapturedString* word = new CapturedString("GO");
     announceLetter('O');
@@ -101,7 +101,7 @@ TEST(CapturedString, WildcardAsTheLastLetterCompletesTheWord) {
 }
 
 TEST(CapturedString, ViewEventsChangeNeitherWord) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame();
     CapturedString* captured = new CapturedString("DANGER");
     TargetString* target = new TargetString("danger");

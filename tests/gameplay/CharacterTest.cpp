@@ -52,7 +52,7 @@ TEST(Character, ConstructorsDrawColumnThenRowThenLetter) {
       {"Character(true)", [] { return new Character(true); }, NOT_SOLID, 0},
       {"Character(false)", [] { return new Character(false); }, SOLID_NONBLOCKING, 0},
   };
-  runScenario([&](Terminal&) {
+  runInMemory([&](MemoryConsole&) {
     startGame();
     for (const Case& c : cases) {
       for (unsigned seed : {1u, 7u, 2024u}) {
@@ -88,7 +88,7 @@ TEST(Character, TakenStartCellRedrawsTheColumnOnTheSameRow) {
   // With one free column the search often draws more columns than the row has, and still keeps
   // to the row.
   const Case cases[] = {{49, 10, 0}, {START_COLUMNS - 1, 25, 5}};
-  runScenario([&](Terminal&) {
+  runInMemory([&](MemoryConsole&) {
     startGame();
     for (const Case& c : cases) {
       const long lastTaken = 2 + c.wallWidth - 1;
@@ -127,7 +127,7 @@ TEST(Character, TakenStartCellRedrawsTheColumnOnTheSameRow) {
 }
 
 TEST(Character, StartCellsAvoidEverySolidBox) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame(5);
     // Blocking and non-blocking obstacles over most of the start band; a ghost over all of it
     // takes no part in collisions and so takes no cell.
@@ -163,7 +163,7 @@ TEST(Character, TheOneFreeCellAtTheEdgeOfTheStartBandIsTaken) {
     const std::string where =
         "free cell " + std::to_string(free.getX()) + "," + std::to_string(free.getY());
     SCOPED_TRACE(where);
-    runScenario([free](Terminal&) {
+    runInMemory([free](MemoryConsole&) {
       startGame(4);
       // The whole screen but the one cell: the rows above and below it, and its row on
       // either side.
@@ -186,7 +186,7 @@ TEST(Character, TheOneFreeCellAtTheEdgeOfTheStartBandIsTaken) {
 }
 
 TEST(Character, NoFreeStartCellStillEndsOnACellOfTheBand) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame(3);
     block(0, 0, 80, 24);
     // Without a bound on the retries these would never return.
@@ -222,7 +222,7 @@ TEST(Character, OnlyTheHeroCapturesIt) {
       {"the type must match exactly", "hero", DRAWN, false, false, 11},
       {"letter flies into some other object", "Star", DRAWN, true, false, 10},
   };
-  runScenario([&](Terminal&) {
+  runInMemory([&](MemoryConsole&) {
     startGame();
     int y = 3;
     for (const Case& c : cases) {
@@ -249,7 +249,7 @@ TEST(Character, OnlyTheHeroCapturesIt) {
 }
 
 TEST(Character, LetterContactIsIgnoredAndOtherEventsAreNotHandled) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame();
     Character* first = new Character('A');
     Character* second = new Character();
@@ -285,7 +285,7 @@ TEST(Character, LeavesTheWorldOnlyOverTheLeftEdge) {
       {"top at column 0", Position(0, 0), Position(0, -1), false},
       {"bottom at column 0", Position(0, 24), Position(0, 25), false},
   };
-  runScenario([&](Terminal&) {
+  runInMemory([&](MemoryConsole&) {
     startGame();
     for (const Case& c : cases) {
       Character* letter = new Character('L');
@@ -337,8 +337,8 @@ TEST(Character, WorldTooSmallForTheStartBandStillGetsACell) {
   ScenarioOptions tiny;
   tiny.columns = 5;
   tiny.rows = 7;
-  runScenario(
-      [](Terminal&) {
+  runInMemory(
+      [](MemoryConsole&) {
         startGame();
         // Extents of 4 by 6 leave no columns or rows for the band: each range counts as one, so
         // the column is 2 and the row 5, and the numbers are still drawn in the usual order.

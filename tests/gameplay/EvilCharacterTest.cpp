@@ -62,7 +62,7 @@ void expectHeadingFor(const EvilCharacter* letter, Position from, Position hero)
 }  // namespace
 
 TEST(EvilCharacter, ConstructorsDrawInTheGamesOrder) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame();
     for (unsigned seed : {1u, 9u, 4242u}) {
       // A letter of the creator's choosing draws only its start cell.
@@ -109,7 +109,7 @@ TEST(EvilCharacter, ConstructorsDrawInTheGamesOrder) {
 }
 
 TEST(EvilCharacter, DriftsInAllFourDiagonalsAtTheTenSpeeds) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame(17);
     std::set<std::pair<bool, bool>> directions;
     std::set<float> speeds;
@@ -139,7 +139,7 @@ TEST(EvilCharacter, TakenStartCellStepsRightAlongTheRow) {
       {"given letter", 0, [] { return new EvilCharacter(3, false); }},
       {"drifting letter", 5, [] { return new EvilCharacter(); }},
   };
-  runScenario([&](Terminal&) {
+  runInMemory([&](MemoryConsole&) {
     startGame();
     Probe* wall = block(0, 0, 1, 1);
     for (const Case& c : cases) {
@@ -170,7 +170,7 @@ TEST(EvilCharacter, TakenStartCellStepsRightAlongTheRow) {
 }
 
 TEST(EvilCharacter, StartCellsAvoidEverySolidBox) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame(8);
     // Obstacles end well left of the right edge, so a letter stepping past one stays on screen.
     const std::vector<Probe*> solids = {
@@ -192,7 +192,7 @@ TEST(EvilCharacter, StartCellsAvoidEverySolidBox) {
 }
 
 TEST(EvilCharacter, NoFreeStartCellStillEndsOnTheCellDrawn) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame();
     // A wall a million columns wide: stepping right cell by cell would not end in any sensible
     // time, and would end far off the screen.
@@ -235,7 +235,7 @@ TEST(EvilCharacter, BouncesBackInsideEachEdge) {
       {"bottom at column 80", Position(80, 24), Position(80, 25), 0.2f, 0.5f, Position(77, 21),
        -0.2f, -0.5f},
   };
-  runScenario([&](Terminal&) {
+  runInMemory([&](MemoryConsole&) {
     startGame();
     for (const Case& c : cases) {
       EvilCharacter* letter = letterAt(c.from.getX(), c.from.getY(), c.vx, c.vy);
@@ -254,7 +254,7 @@ TEST(EvilCharacter, BouncesBackInsideEachEdge) {
 }
 
 TEST(EvilCharacter, LooseLetterTurnsAtEveryEdgeAndStaysOnTheScreen) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame();
     EvilCharacter* letter = letterAt(40, 12, 0.8f, 0.6f);
     std::set<std::string> turned;
@@ -294,7 +294,7 @@ TEST(EvilCharacter, VanishesAtAnyEdgeWhenSetTo) {
       {"top", Position(10, 0), Position(10, -1)},
       {"bottom", Position(10, 24), Position(10, 25)},
   };
-  runScenario([&](Terminal&) {
+  runInMemory([&](MemoryConsole&) {
     startGame();
     for (const Case& c : cases) {
       EvilCharacter* letter = letterAt(c.from.getX(), c.from.getY(), 0, 0, true);
@@ -314,7 +314,7 @@ TEST(EvilCharacter, AnyContactButWithAnotherLetterDestroysIt) {
       {"Hero", true},       {"BossSkull", true},      {"PowerupShield", true}, {"SafeBox", true},
       {"Character", false}, {"EvilCharacter", false}, {"evilcharacter", true},
   };
-  runScenario([&](Terminal&) {
+  runInMemory([&](MemoryConsole&) {
     startGame();
     int y = 3;
     for (const Case& c : cases) {
@@ -350,7 +350,7 @@ TEST(EvilCharacter, AnyContactButWithAnotherLetterDestroysIt) {
 }
 
 TEST(EvilCharacter, HomesOnTheHeroEvery49Steps) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame();
     GameManager::getInstance().setFrameTime(33);
     Probe* hero = block(70, 20, 1, 1, "Hero");
@@ -381,7 +381,7 @@ TEST(EvilCharacter, HomesOnTheHeroEvery49Steps) {
 }
 
 TEST(EvilCharacter, WithoutAHeroKeepsItsCourseAndLooksEveryStep) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame();
     GameManager::getInstance().setFrameTime(33);
     EvilCharacter* letter = letterAt(10, 10, 0.3f, -0.1f);
@@ -400,7 +400,7 @@ TEST(EvilCharacter, WithoutAHeroKeepsItsCourseAndLooksEveryStep) {
 }
 
 TEST(EvilCharacter, OnTheHerosCellKeepsItsVelocity) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame();
     GameManager::getInstance().setFrameTime(33);
     block(30, 10, 1, 1, "Hero");
@@ -441,8 +441,8 @@ TEST(EvilCharacter, DrawnRedOnItsCellBesideAWhiteLetter) {
 }
 
 TEST(EvilCharacter, WorldTooSmallForTheStartBandStillGetsACell) {
-  runScenario(
-      [](Terminal&) {
+  runInMemory(
+      [](MemoryConsole&) {
         startGame();
         // Extents of 4 by 4 leave no rows below the top four: that range counts as one, so the
         // row is 4, and the column is drawn first as usual.
@@ -455,8 +455,8 @@ TEST(EvilCharacter, WorldTooSmallForTheStartBandStillGetsACell) {
         EXPECT_EQ(letter->getChar(), 'C');
       },
       ScenarioOptions{5, 5});
-  runScenario(
-      [](Terminal&) {
+  runInMemory(
+      [](MemoryConsole&) {
         startGame();
         // A world without a single column: where the letter ends up means little, but making
         // it must not take a remainder by zero.

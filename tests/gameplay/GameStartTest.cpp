@@ -108,13 +108,13 @@ TEST(GameStart, OpensOnTheTitleWithTheLevelDisplay) {
 }
 
 TEST(GameStart, KeysOnTheStartScreen) {
-  runScenario([](Terminal& terminal) {
+  runInMemory([](MemoryConsole& console) {
     startGame();
     loadGameSprites();
     populateWorld();
     GameStart* start = startScreen();
 
-    terminal.typeChar('i');
+    console.typeKey('i');
     runFrames(1);
     EXPECT_EQ(picture(start), "instructions");
     EXPECT_EQ(start->getSpriteSlowdown(), 0);
@@ -122,7 +122,7 @@ TEST(GameStart, KeysOnTheStartScreen) {
     EXPECT_NE(log.find("GameStart::showInstructions(): Switching to instructions screen\n"),
               std::string::npos);
     EXPECT_NE(log.find(" Message: Frame: "), std::string::npos);
-    terminal.typeChar('i');
+    console.typeKey('i');
     runFrames(1);
     EXPECT_EQ(picture(start), "gamestart");
     EXPECT_NE(
@@ -131,7 +131,7 @@ TEST(GameStart, KeysOnTheStartScreen) {
 
     // Unknown keys do nothing, and no checkpoint is reached yet.
     for (char key : {'x', 'X', '1', '5'}) {
-      terminal.typeChar(key);
+      console.typeKey(key);
       runFrames(1);
     }
     EXPECT_EQ(handler().getLevel(), 1);
@@ -139,18 +139,18 @@ TEST(GameStart, KeysOnTheStartScreen) {
     EXPECT_FALSE(GameManager::getInstance().getGameOver());
 
     // With Caps Lock on the letters act as well; they used to do nothing.
-    terminal.typeChar('I');
+    console.typeKey('I');
     runFrames(1);
     EXPECT_EQ(picture(start), "instructions");
-    terminal.typeChar('P');
+    console.typeKey('P');
     runFrames(2);
     EXPECT_EQ(picture(start), "gamestart");
     EXPECT_EQ(handler().getLevel(), 2);
     backToStart();
 
     // p from the instructions switches back to the title, then starts level 2.
-    terminal.typeChar('i');
-    terminal.typeChar('p');
+    console.typeKey('i');
+    console.typeKey('p');
     runFrames(2);
     EXPECT_EQ(picture(start), "gamestart");
     EXPECT_EQ(handler().getLevel(), 2);
@@ -163,7 +163,7 @@ TEST(GameStart, KeysOnTheStartScreen) {
     backToStart();
     for (char key : {'Q', 'q'}) {
       GameManager::getInstance().setGameOver(false);
-      terminal.typeChar(key);
+      console.typeKey(key);
       runFrames(1);
       EXPECT_TRUE(GameManager::getInstance().getGameOver()) << key;
     }
@@ -178,14 +178,14 @@ TEST(GameStart, ResumeKeysOnlyForReachedCheckpoints) {
   };
   const Case cases[] = {{3, '1', 6}, {3, '2', 7},  {3, '3', 9}, {3, '4', 1},
                         {3, '5', 1}, {4, '4', 10}, {4, '5', 1}, {5, '5', 11}};
-  runScenario([&](Terminal& terminal) {
+  runInMemory([&](MemoryConsole& console) {
     startGame();
     loadGameSprites();
     populateWorld();
     GameStart* start = startScreen();
     for (const Case& c : cases) {
       handler().setCheckpoint(c.checkpoint);
-      terminal.typeChar(c.key);
+      console.typeKey(c.key);
       runFrames(1);
       EXPECT_EQ(handler().getLevel(), c.level) << "checkpoint " << c.checkpoint << " key " << c.key;
       if (handler().getLevel() != 1) {
@@ -200,8 +200,8 @@ TEST(GameStart, ResumeKeysOnlyForReachedCheckpoints) {
     }
     // A resume key pressed over the instructions puts the title back for the way back, as p
     // does; a lost game used to come back to the instructions page.
-    terminal.typeChar('i');
-    terminal.typeChar('2');
+    console.typeKey('i');
+    console.typeKey('2');
     runFrames(2);
     EXPECT_EQ(handler().getLevel(), 7);
     EXPECT_EQ(picture(start), "gamestart");

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/EventKeyboard.h"
 #include "engine/GameManager.h"
 #include "engine/Sprite.h"
 #include "engine/WorldManager.h"
@@ -47,17 +48,17 @@ Probe* besideHero(Hero* hero, const std::string& type) {
 }
 
 // The hero steps right onto a shield.
-void pickUpShield(Hero* hero, Terminal& terminal) {
+void pickUpShield(Hero* hero, MemoryConsole& console) {
   besideHero(hero, "PowerupShield");
-  terminal.typeKey(VTERM_KEY_RIGHT);
+  console.typeKey(KEY_CODE_RIGHT);
   runFrames(1);
 }
 
 // The hero steps right into a hostile letter, which is spent on it.
-void hitOnce(Hero* hero, Terminal& terminal) {
+void hitOnce(Hero* hero, MemoryConsole& console) {
   EvilCharacter* enemy = new EvilCharacter(7, false);
   enemy->setPosition(Position(hero->getPosition().getX() + 1, hero->getPosition().getY()));
-  terminal.typeKey(VTERM_KEY_RIGHT);
+  console.typeKey(KEY_CODE_RIGHT);
   runFrames(1);
   EXPECT_FALSE(inWorld(enemy));
 }
@@ -83,7 +84,7 @@ TEST(Hero, StartsAtColumnSevenHalfWayDown) {
 }
 
 TEST(Hero, WithoutItsSpriteItWarnsAndPlaysOn) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame(3);
     Hero* hero = new Hero;
     EXPECT_EQ(hero->getSprite(), nullptr);
@@ -96,26 +97,26 @@ TEST(Hero, ArrowKeysMoveWithinTheBounds) {
   struct Case {
     int x;
     int y;
-    VTermKey key;
+    int key;
     int toX;
     int toY;
   };
   // The world is 79 by 23: the hero keeps to columns 1 to 78 and rows 4 to 22.
   const Case cases[] = {
-      {10, 10, VTERM_KEY_RIGHT, 11, 10}, {10, 10, VTERM_KEY_LEFT, 9, 10},
-      {10, 10, VTERM_KEY_UP, 10, 9},     {10, 10, VTERM_KEY_DOWN, 10, 11},
-      {1, 10, VTERM_KEY_LEFT, 1, 10},    {78, 10, VTERM_KEY_RIGHT, 78, 10},
-      {10, 4, VTERM_KEY_UP, 10, 4},      {10, 22, VTERM_KEY_DOWN, 10, 22},
-      {2, 5, VTERM_KEY_LEFT, 1, 5},      {77, 21, VTERM_KEY_RIGHT, 78, 21},
-      {10, 5, VTERM_KEY_UP, 10, 4},      {10, 21, VTERM_KEY_DOWN, 10, 22},
+      {10, 10, KEY_CODE_RIGHT, 11, 10}, {10, 10, KEY_CODE_LEFT, 9, 10},
+      {10, 10, KEY_CODE_UP, 10, 9},     {10, 10, KEY_CODE_DOWN, 10, 11},
+      {1, 10, KEY_CODE_LEFT, 1, 10},    {78, 10, KEY_CODE_RIGHT, 78, 10},
+      {10, 4, KEY_CODE_UP, 10, 4},      {10, 22, KEY_CODE_DOWN, 10, 22},
+      {2, 5, KEY_CODE_LEFT, 1, 5},      {77, 21, KEY_CODE_RIGHT, 78, 21},
+      {10, 5, KEY_CODE_UP, 10, 4},      {10, 21, KEY_CODE_DOWN, 10, 22},
   };
-  runScenario([&](Terminal& terminal) {
+  runInMemory([&](MemoryConsole& console) {
     startGame(3);
     loadGameSprites();
     Hero* hero = new Hero;
     for (const Case& c : cases) {
       hero->setPosition(Position(c.x, c.y));
-      terminal.typeKey(c.key);
+      console.typeKey(c.key);
       runFrames(1);
       EXPECT_EQ(hero->getPosition().getX(), c.toX) << c.x << "," << c.y << " key " << c.key;
       EXPECT_EQ(hero->getPosition().getY(), c.toY) << c.x << "," << c.y << " key " << c.key;
@@ -124,7 +125,7 @@ TEST(Hero, ArrowKeysMoveWithinTheBounds) {
 }
 
 TEST(Hero, CapturesByWalkingIntoALetterOrBeingFlownInto) {
-  runScenario([](Terminal& terminal) {
+  runInMemory([](MemoryConsole& console) {
     startGame(3);
     loadGameSprites();
     LetterListener listener;
@@ -132,7 +133,7 @@ TEST(Hero, CapturesByWalkingIntoALetterOrBeingFlownInto) {
     // A letter made for its character blocks: the hero captures it without entering its cell.
     Character* blocking = new Character('W');
     blocking->setPosition(Position(8, 11));
-    terminal.typeKey(VTERM_KEY_RIGHT);
+    console.typeKey(KEY_CODE_RIGHT);
     runFrames(1);
     EXPECT_EQ(listener.letters, "W");
     EXPECT_EQ(hero->getPosition().getX(), 7);
@@ -150,18 +151,18 @@ TEST(Hero, CapturesByWalkingIntoALetterOrBeingFlownInto) {
 }
 
 TEST(Hero, ShieldTakesTwoHitsThenTheHeroDies) {
-  runScenario([](Terminal& terminal) {
+  runInMemory([](MemoryConsole& console) {
     startGame(3);
     loadGameSprites();
     Hero* hero = new Hero;
-    pickUpShield(hero, terminal);
+    pickUpShield(hero, console);
     EXPECT_EQ(hero->getSprite()->getLabel(), "hashtag-shield");
     EXPECT_EQ(hero->getSpriteSlowdown(), 4);
 
-    hitOnce(hero, terminal);  // 2 -> 1: nothing to see yet
+    hitOnce(hero, console);  // 2 -> 1: nothing to see yet
     EXPECT_EQ(hero->getSprite()->getLabel(), "hashtag-shield");
     EXPECT_EQ(logCount("Hero::Hit()"), 0);
-    hitOnce(hero, terminal);  // 1 -> 0: the plain hero again
+    hitOnce(hero, console);  // 1 -> 0: the plain hero again
     EXPECT_EQ(hero->getSprite()->getLabel(), "hashtag");
     EXPECT_EQ(hero->getSpriteSlowdown(), 0);
     EXPECT_EQ(logCount("Hero::Hit(): Setting sprite back to Hashtag\n"), 1);
@@ -170,11 +171,11 @@ TEST(Hero, ShieldTakesTwoHitsThenTheHeroDies) {
     EXPECT_EQ(countOf("LevelChange"), 0);
 
     // A shield picked up again once the first is used up arms the hero afresh.
-    pickUpShield(hero, terminal);
-    hitOnce(hero, terminal);
-    hitOnce(hero, terminal);
+    pickUpShield(hero, console);
+    hitOnce(hero, console);
+    hitOnce(hero, console);
     EXPECT_EQ(countOf("LevelChange"), 0);
-    hitOnce(hero, terminal);  // below 0: dead
+    hitOnce(hero, console);  // below 0: dead
     EXPECT_FALSE(inWorld(hero));
     EXPECT_EQ(countOf("Star"), 30);
     EXPECT_EQ(countOf("LevelChange"), 1);
@@ -192,21 +193,21 @@ TEST(Hero, ASecondShieldGivesTwoPointsNotMore) {
   const Case cases[] = {{"before any hit", 0}, {"with one point left", 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.when);
-    runScenario([&c](Terminal& terminal) {
+    runInMemory([&c](MemoryConsole& console) {
       startGame(3);
       loadGameSprites();
       Hero* hero = new Hero;
-      pickUpShield(hero, terminal);
+      pickUpShield(hero, console);
       for (int i = 0; i < c.hitsBefore; i++) {
-        hitOnce(hero, terminal);
+        hitOnce(hero, console);
       }
-      pickUpShield(hero, terminal);
-      hitOnce(hero, terminal);
+      pickUpShield(hero, console);
+      hitOnce(hero, console);
       EXPECT_EQ(hero->getSprite()->getLabel(), "hashtag-shield");
-      hitOnce(hero, terminal);
+      hitOnce(hero, console);
       EXPECT_EQ(hero->getSprite()->getLabel(), "hashtag") << "the shield is used up";
       ASSERT_TRUE(inWorld(hero));
-      hitOnce(hero, terminal);
+      hitOnce(hero, console);
       EXPECT_FALSE(inWorld(hero)) << "the third hostile letter kills";
       EXPECT_EQ(countOf("LevelChange"), 1);
     });
@@ -214,7 +215,7 @@ TEST(Hero, ASecondShieldGivesTwoPointsNotMore) {
 }
 
 TEST(Hero, TwoHostileLettersInOneMoveEndTheGameOnce) {
-  runScenario([](Terminal& terminal) {
+  runInMemory([](MemoryConsole& console) {
     startGame(3);
     loadGameSprites();
     Hero* hero = new Hero;
@@ -222,7 +223,7 @@ TEST(Hero, TwoHostileLettersInOneMoveEndTheGameOnce) {
       EvilCharacter* enemy = new EvilCharacter(i, false);
       enemy->setPosition(Position(8, 11));
     }
-    terminal.typeKey(VTERM_KEY_RIGHT);
+    console.typeKey(KEY_CODE_RIGHT);
     runFrames(1);
     EXPECT_FALSE(inWorld(hero));
     EXPECT_EQ(countOf("Star"), 30);
@@ -231,21 +232,21 @@ TEST(Hero, TwoHostileLettersInOneMoveEndTheGameOnce) {
 }
 
 TEST(Hero, GivesUpWithQOnlyWhileItCanBeHit) {
-  runScenario([](Terminal& terminal) {
+  runInMemory([](MemoryConsole& console) {
     startGame(3);
     loadGameSprites();
     Hero* hero = new Hero;
     hero->setSolidness(NOT_SOLID);  // as after a completed word
-    terminal.typeChar('q');
+    console.typeKey('q');
     runFrames(1);
     EXPECT_TRUE(inWorld(hero));
     EXPECT_EQ(countOf("LevelChange"), 0);
-    terminal.typeKey(VTERM_KEY_LEFT);  // still moves
+    console.typeKey(KEY_CODE_LEFT);  // still moves
     runFrames(1);
     EXPECT_EQ(hero->getPosition().getX(), 6);
 
     hero->setSolidness(SOLID_BLOCKING);
-    terminal.typeChar('q');
+    console.typeKey('q');
     runFrames(1);
     EXPECT_FALSE(inWorld(hero));
     EXPECT_EQ(countOf("Star"), 30);
@@ -254,18 +255,18 @@ TEST(Hero, GivesUpWithQOnlyWhileItCanBeHit) {
 }
 
 TEST(Hero, WildcardPowerupAnnouncesAnAsterisk) {
-  runScenario([](Terminal& terminal) {
+  runInMemory([](MemoryConsole& console) {
     startGame(3);
     loadGameSprites();
     LetterListener listener;
     Hero* hero = new Hero;
     besideHero(hero, "PowerupWildcard");
-    terminal.typeKey(VTERM_KEY_RIGHT);
+    console.typeKey(KEY_CODE_RIGHT);
     runFrames(1);
     EXPECT_EQ(listener.letters, "*");
     // Touching anything else announces nothing and harms nobody.
     besideHero(hero, "SafeBox");
-    terminal.typeKey(VTERM_KEY_RIGHT);
+    console.typeKey(KEY_CODE_RIGHT);
     runFrames(1);
     EXPECT_EQ(listener.letters, "*");
     EXPECT_TRUE(inWorld(hero));

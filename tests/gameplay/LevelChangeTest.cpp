@@ -51,7 +51,7 @@ TEST(LevelChange, PicturePicksItselfByDestination) {
     const char* sprite;
   };
   const Case cases[] = {{12, "youwin"}, {1, "gameover"}, {7, "goodjob"}, {3, "goodjob"}};
-  runScenario([&](Terminal&) {
+  runInMemory([&](MemoryConsole&) {
     startGame();
     loadGameSprites();
     for (const Case& c : cases) {
@@ -104,7 +104,7 @@ TEST(LevelChange, ClearsTheLevelTenStepsBeforeItsEndThenHandsOver) {
 }
 
 TEST(LevelChange, GameOverRestartsAndAWinReturnsToTheStart) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame(2);
     loadGameSprites();
     playLevel3();
@@ -132,7 +132,7 @@ TEST(LevelChange, WithoutAUsablePictureItStillClearsAndHandsOver) {
   const Case cases[] = {{0, "LevelChange::LevelChange(): Warning! Sprite 'levelchange' not found"},
                         {1, "LevelChange::LevelChange(): New levelchange!\n"}};
   for (const Case& c : cases) {
-    runScenario([&](Terminal&) {
+    runInMemory([&](MemoryConsole&) {
       startGame(2);
       ResourceManager::getInstance().unloadSprite("gameover");
       if (c.frames > 0) {
@@ -150,7 +150,7 @@ TEST(LevelChange, WithoutAUsablePictureItStillClearsAndHandsOver) {
 }
 
 TEST(LevelChange, SecondScreenInALevelLeadsNowhere) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame(2);
     loadGameSprites();
     playLevel3();
@@ -170,7 +170,7 @@ TEST(LevelChange, SecondScreenInALevelLeadsNowhere) {
 // A screen still playing when the world shuts down leads nowhere: no level is built while the
 // game ends, whether or not the loop was told the game is over.
 TEST(LevelChange, ShutDownStartsNoLevel) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame(2);
     loadGameSprites();
     playLevel3();

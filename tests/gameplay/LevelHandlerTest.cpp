@@ -50,7 +50,7 @@ TEST(LevelHandler, LevelsShowTheirNumberLessOneAndRaiseCheckpoints) {
       {9, 9, 8, 3},   {6, 6, 5, 3},                    // resuming lower keeps the higher checkpoint
       {10, 10, 9, 4}, {11, 11, 10, 5}, {12, 1, 0, 5},  // won: back to the start screen
   };
-  runScenario([&](Terminal&) {
+  runInMemory([&](MemoryConsole&) {
     startGame(5);
     loadGameSprites();
     for (const Case& c : cases) {
@@ -74,7 +74,7 @@ TEST(LevelHandler, LevelsShowTheirNumberLessOneAndRaiseCheckpoints) {
 }
 
 TEST(LevelHandler, RestartReturnsToTheStartScreenKeepingTheCheckpoint) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame();
     loadGameSprites();
     handler().setCheckpoint(3);

@@ -127,7 +127,7 @@ void checkScript(int level, LevelScript script, const std::vector<Expected>& exp
 }  // namespace
 
 TEST(LevelScripts, WordLevelsBuildTheirTables) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame(8);
     loadGameSprites();
 
@@ -197,7 +197,7 @@ TEST(LevelScripts, WordLevelsBuildTheirTables) {
 }
 
 TEST(LevelScripts, BossLevelsAndTheStarField) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame(8);
     loadGameSprites();
     checkScript(6, startLevel_6, {{"Hero"}, {"PowerupHandler"}, {"BossSkull"}});
@@ -206,7 +206,7 @@ TEST(LevelScripts, BossLevelsAndTheStarField) {
 }
 
 TEST(LevelScripts, HostileStandingLettersAreNeverA) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame(21);
     loadGameSprites();
     SceneGraph* graph = WorldManager::getInstance().getSceneGraph();

@@ -80,7 +80,7 @@ struct Touch {
 // powerups met by the hero or the skull boss are gone and the rest drift on.
 template <typename Powerup>
 void checkTouches(const std::vector<Touch>& touches) {
-  runScenario([&](Terminal&) {
+  runInMemory([&](MemoryConsole&) {
     startGame();
     loadGameSprites();
     std::vector<Object*> powerups;
@@ -115,7 +115,7 @@ TEST(PowerupHandler, DrawsOnceEveryTenStepsPerMillisecondOfFrameTime) {
   };
   const Case cases[] = {{33, 330}, {1, 10}, {0, 1}};
   for (const Case& c : cases) {
-    runScenario([&](Terminal&) {
+    runInMemory([&](MemoryConsole&) {
       startGame();
       loadGameSprites();
       GameManager::getInstance().setFrameTime(c.frameTime);
@@ -149,7 +149,7 @@ TEST(PowerupHandler, DrawDecidesWhichPowerupAndItsRow) {
                         {24, "PowerupShield"},
                         {25, ""},
                         {99, ""}};
-  runScenario([&](Terminal&) {
+  runInMemory([&](MemoryConsole&) {
     startGame();
     loadGameSprites();
     PowerupHandler* handler = new PowerupHandler;
@@ -240,8 +240,8 @@ TEST(PowerupWildcard, NarrowTerminalStillGivesARow) {
   for (const Case& c : cases) {
     ScenarioOptions options;
     options.columns = c.columns;
-    runScenario(
-        [&](Terminal&) {
+    runInMemory(
+        [&](MemoryConsole&) {
           startGame();
           const std::vector<long> draws = drawsFor(5, 2);
           Object* wildcard = new PowerupWildcard;
@@ -310,7 +310,7 @@ TEST(PowerupShield, TakenByTheHeroOrTheSkullOnly) {
 }
 
 TEST(PowerupShield, WithoutItsSpriteWarnsAndStillDrifts) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame();
     Object* shield = new PowerupShield;
     const std::string warning =

@@ -53,7 +53,7 @@ TEST(SafeBox, LivesUntilTheEndOfTheFrameOfItsSecondStep) {
 }
 
 TEST(SafeBox, KeepsLettersOffTheCellsAroundTheHerosStart) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame();
     loadGameSprites();
     new SafeBox(Position(START_X, START_Y));
@@ -77,7 +77,7 @@ TEST(SafeBox, KeepsLettersOffTheCellsAroundTheHerosStart) {
 }
 
 TEST(SafeBox, HeroWalksOverItAndNeitherMinds) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame();
     loadGameSprites();
     SafeBox* box = new SafeBox(Position(START_X, START_Y));
@@ -98,7 +98,7 @@ TEST(SafeBox, HeroWalksOverItAndNeitherMinds) {
 }
 
 TEST(SafeBox, WithoutItsSpriteWarnsAndCoversNothing) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame();
     SafeBox* box = new SafeBox(Position(START_X, START_Y));
     const std::string warning = "SafeBox::SafeBox(): Warning! Sprite 'safebox' not found";

@@ -32,7 +32,7 @@ void expectDrawnAt(Terminal& terminal, const Object* object, char ch, int color)
 }  // namespace
 
 TEST(Star, WrappingStarDrawsItsSpeedThenRowThenColumn) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame();
     const Box boundary = world().getBoundary();
     ASSERT_EQ(boundary.getHorizontal(), 79);
@@ -53,7 +53,7 @@ TEST(Star, WrappingStarDrawsItsSpeedThenRowThenColumn) {
 }
 
 TEST(Star, WrappingStarSpeedsUpForFiftyNineStepsThenHolds) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame();
     Star* star = new Star;
     // Far beyond the right edge, where drifting left crosses no screen edge for 100 frames.
@@ -104,7 +104,7 @@ TEST(Star, WrappingStarLeavesOnTheLeftAndComesBackFromBeyondTheRight) {
 }
 
 TEST(Star, AfterRemoveHyperTheNextExitDeletesTheStar) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame();
     Star* draining = new Star;
     draining->setPosition(Position(2, 3));
@@ -131,7 +131,7 @@ TEST(Star, AfterRemoveHyperTheNextExitDeletesTheStar) {
 }
 
 TEST(Star, DebrisFliesOffInADirectionThatIsNeverStill) {
-  runScenario([](Terminal&) {
+  runInMemory([](MemoryConsole&) {
     startGame();
     int stillDraws = 0;
     for (unsigned seed = 1; seed <= 1000; seed++) {
@@ -212,8 +212,8 @@ TEST(Star, TerminalOfOneRowOrColumnStillGetsAField) {
     ScenarioOptions options;
     options.columns = c.columns;
     options.rows = c.rows;
-    runScenario(
-        [&](Terminal&) {
+    runInMemory(
+        [&](MemoryConsole&) {
           startGame();
           const int width = c.columns - 1;
           const int height = c.rows - 1;

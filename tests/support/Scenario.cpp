@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/Console.h"
 #include "tests/support/Fork.h"
 #include "tests/support/Sanitizer.h"
 #include "tests/support/TempFolder.h"
@@ -125,6 +126,17 @@ void runScenario(const std::function<void(Terminal&)>& body, ScenarioOptions opt
         Terminal terminal(options.columns, options.rows);
         terminal.attach();
         body(terminal);
+      },
+      options.timeout);
+}
+
+void runInMemory(const std::function<void(MemoryConsole&)>& body, ScenarioOptions options) {
+  runForked(
+      [&] {
+        MemoryConsole console(options.columns, options.rows);
+        Console::use(&console);
+        body(console);
+        Console::use(nullptr);
       },
       options.timeout);
 }

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "engine/MemoryConsole.h"
 #include "tests/support/Terminal.h"
 
 struct ScenarioOptions {
@@ -17,6 +18,11 @@ struct ScenarioOptions {
 // managers and curses start for real inside the body. Assertion failures in the child, a crash
 // or a hang are reported as failures of the calling test.
 void runScenario(const std::function<void(Terminal&)>& body, ScenarioOptions options = {});
+
+// Runs the body as runScenario does, but with a terminal in memory of the given size in place
+// of the real one: for the game's logic, which shows nobody anything. Keys go in through the
+// terminal in memory, as key codes; what the player sees is tested through runScenario.
+void runInMemory(const std::function<void(MemoryConsole&)>& body, ScenarioOptions options = {});
 
 // Runs the body in a forked process without a terminal, in a fresh working directory.
 void runIsolated(const std::function<void()>& body, int timeout = 60);

@@ -1,0 +1,530 @@
+#include "engine/CursesConsole.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <type_traits>
+
+#include <curses.h>
+// Last: term.h names the terminal's capabilities with short macros, `columns` and `lines`
+// among them, each standing for a field of `cur_term`, the description curses works with.
+#include <term.h>
+
+#include "engine/EventKeyboard.h"
+
+namespace {
+
+// What the signal treatments need to hand the terminal back and take it again. It changes
+// only while signals are held back, so that a treatment always finds it whole.
+struct Handover {
+  int fd = STDOUT_FILENO;
+  termios first{};  // the modes the game found
+  bool haveFirst = false;
+  termios game{};  // the modes the game plays in
+  bool haveGame = false;
+  char leave[512] = {};
+  size_t leaveLength = 0;
+  char enter[512] = {};
+  size_t enterLength = 0;
+};
+
+Handover handover;
+volatile sig_atomic_t onScreen = 0;  // the game's screen is up: the sequences are to be sent
+std::atomic<unsigned long> changeCount(0);
+static_assert(std::atomic<unsigned long>::is_always_lock_free,
+              "a signal handler may only touch a lock-free atomic");
+
+static_assert(std::is_same<chtype, unsigned int>::value,
+              "the back buffer keeps curses characters as unsigned int");
+static_assert(KEY_CODE_DOWN == KEY_DOWN && KEY_CODE_UP == KEY_UP && KEY_CODE_LEFT == KEY_LEFT &&
+                  KEY_CODE_RIGHT == KEY_RIGHT,
+              "the keyboard event's cursor key codes are the ones curses delivers");
+
+// Holds back every signal that can be held, but the faults, which come whether or not they
+// are blocked, while the hand-over changes; holds nest.
+class SignalHold {
+ public:
+  SignalHold() {
+    if (depth++ == 0) {
+      sigset_t all;
+      sigfillset(&all);
+      for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS}) {
+        sigdelset(&all, fault);
+      }
+      sigprocmask(SIG_BLOCK, &all, &before);
+    }
+  }
+  SignalHold(const SignalHold&) = delete;
+  SignalHold& operator=(const SignalHold&) = delete;
+  ~SignalHold() {
+    if (--depth == 0) {
+      sigprocmask(SIG_SETMASK, &before, nullptr);
+    }
+  }
+
+ private:
+  static int depth;
+  static sigset_t before;
+};
+
+int SignalHold::depth = 0;
+sigset_t SignalHold::before;
+
+// A terminal that takes no output (its emulator stuck, or stopped) must not hold the
+// process up: each wait for room is bounded, and after that the rest is given up.
+// Async-signal-safe: fcntl, write and poll only.
+void writeAll(const char* bytes, size_t length) {
+  const int flags = fcntl(handover.fd, F_GETFL);
+  const bool blocking = flags != -1 && (flags & O_NONBLOCK) == 0;
+  if (blocking) {
+    fcntl(handover.fd, F_SETFL, flags | O_NONBLOCK);
+  }
+  while (length > 0) {
+    const ssize_t done = write(handover.fd, bytes, length);
+    if (done > 0) {
+      bytes += done;
+      length -= static_cast<size_t>(done);
+      continue;
+    }
+    if (done < 0 && errno == EINTR) {
+      continue;
+    }
+    pollfd room{handover.fd, POLLOUT, 0};
+    if (done == 0 || (errno != EAGAIN && errno != EWOULDBLOCK) || poll(&room, 1, 500) <= 0) {
+      break;
+    }
+  }
+  if (blocking) {
+    fcntl(handover.fd, F_SETFL, flags);
+  }
+}
+
+// Whether curses' answer for a string capability (tigetstr) is one the terminal has: false for
+// null (the description lacks it or cancels it) and for the answer to a name that is not one
+// of a string capability, (char*)-1.
+bool isCapability(const char* answer) {
+  return answer != nullptr && answer != reinterpret_cast<const char*>(-1);
+}
+
+const char* capability(const char* name) {
+  return tigetstr(const_cast<char*>(name));
+}
+
+void append(char* sequence, size_t* length, size_t capacity, const char* bytes) {
+  if (!isCapability(bytes)) {
+    return;
+  }
+  const size_t more = std::strlen(bytes);
+  if (*length + more < capacity) {
+    // NOLINTNEXTLINE(bugprone-not-null-terminated-result): counted by its length, not ended
+    std::memcpy(sequence + *length, bytes, more);
+    *length += more;
+  }
+}
+
+// The size of the window the terminal shows, when it can tell; false when it cannot.
+bool windowSize(int* width, int* height) {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
+    return false;
+  }
+  *width = size.ws_col;
+  *height = size.ws_row;
+  return true;
+}
+
+// What shows on a blank besides its background: every colour pair but the terminal's own
+// (pair 0) has a black background, and boldness and the foreground colour do not show.
+const ScreenBuffer::Layout CELL_LAYOUT = {A_CHARTEXT, A_ATTRIBUTES, A_COLOR,
+                                          A_REVERSE | A_UNDERLINE | A_STANDOUT};
+
+// Curses would believe COLUMNS and LINES in the environment over the window's own size, and
+// draw for a screen that is not there: the window's size wins wherever the terminal can
+// report one, at the start and at every resize, and the environment counts only where it
+// cannot. Before newterm, which takes the size as told here.
+void preferWindowSize() {
+  int width = 0;
+  int height = 0;
+  const bool sized = windowSize(&width, &height);
+  use_env(sized ? FALSE : TRUE);
+  use_tioctl(sized ? TRUE : FALSE);
+}
+
+// The modes the game plays in, set once: keys at once, without echo, a return as it comes,
+// reads that never wait. Ctrl-S would stop the output until Ctrl-Q, with the game blocked in a
+// write: without flow control both are ordinary keys. Curses keeps its own copy of the modes
+// it sets, which it puts back whenever it comes back to its mode; that copy is taken again
+// here so that it keeps the change to flow control. Leaving curses restores the terminal's
+// own modes.
+void setGameModes() {
+  cbreak();
+  nonl();
+  noecho();
+  nodelay(stdscr, TRUE);
+  set_escdelay(25);  // a short wait after Esc, as editors use: Esc alone must not stall a frame
+  termios modes{};
+  if (tcgetattr(STDOUT_FILENO, &modes) == 0 && (modes.c_iflag & IXON) != 0) {
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    tcsetattr(STDOUT_FILENO, TCSANOW, &modes);
+    def_prog_mode();
+  }
+}
+
+// Until curses has once left its mode and come back, it writes to the terminal at every
+// cursor move, a system call for each row an update touches; leaving and coming back once,
+// after newterm and before anything is drawn, lets each update go out in one write. That is
+// what this ncurses was seen to do, not something curses promises.
+void settleOutput() {
+  endwin();
+  doupdate();
+}
+
+// The capability names below are term.h's macros for fields of `cur_term`, the description
+// of the screen newterm made, so this comes after newterm (before it there is none to change)
+// and before the first frame goes out. Without the terminal's line scrolling curses updates a
+// moved picture in place: scrolling would open lines in the terminal's own blank, which is not
+// the board's black, and every opened line would then be written again blank by blank.
+void trimDescription() {
+  change_scroll_region = nullptr;
+  insert_line = nullptr;
+  parm_insert_line = nullptr;
+  delete_line = nullptr;
+  parm_delete_line = nullptr;
+  scroll_forward = nullptr;
+  scroll_reverse = nullptr;
+  parm_index = nullptr;
+  parm_rindex = nullptr;
+  // Curses weighs every cursor move it makes by formatting each way it could make it from
+  // the terminal's parameterised capabilities. Left with the one absolute move and the single
+  // steps (one column or row at a time, carriage return), it formats one string a move: less
+  // work for each update, for a few more bytes where a column or row move would have been a
+  // little shorter.
+  cursor_home = nullptr;
+  column_address = nullptr;
+  row_address = nullptr;
+  parm_right_cursor = nullptr;
+  parm_left_cursor = nullptr;
+  parm_up_cursor = nullptr;
+  parm_down_cursor = nullptr;
+}
+
+// The attributes each colour number is drawn with; returns whether the terminal lacks colours.
+// After newterm: the colours and attributes are the screen's terminal's. Colour number n is
+// colour n on black, as curses numbers its colours.
+bool choosePalette(unsigned int* attributes) {
+  if (has_colors()) {
+    start_color();
+    use_default_colors();
+    for (short pair = COLOR_BLACK; pair <= COLOR_WHITE; pair++) {
+      // Curses takes pair 0 as well, yet sends no colour for it: colour 0 stays in the
+      // terminal's own colours.
+      init_pair(pair, pair, COLOR_BLACK);
+      // Every character the game draws is bold.
+      attributes[pair] = A_BOLD | COLOR_PAIR(pair);
+    }
+    return false;
+  }
+  // Without colours, hostile red and magenta are in reverse video, the green and cyan of
+  // powerups and shields underlined, and white bold as always, so that every kind of object
+  // keeps a look of its own; attributes the terminal lacks are left out.
+  const chtype looks[] = {
+      A_NORMAL,                 // black
+      A_BOLD | A_REVERSE,       // red
+      A_BOLD | A_UNDERLINE,     // green
+      A_NORMAL,                 // yellow
+      A_REVERSE | A_UNDERLINE,  // blue
+      A_REVERSE,                // magenta
+      A_UNDERLINE,              // cyan
+      A_BOLD,                   // white
+  };
+  const chtype available = termattrs();
+  for (int color = COLOR_BLACK; color <= COLOR_WHITE; color++) {
+    attributes[color] = looks[color] & (available | A_BOLD);
+  }
+  return true;
+}
+
+}  // namespace
+
+CursesConsole& CursesConsole::getInstance() {
+  static CursesConsole console;
+  return console;
+}
+
+namespace {
+Console* standIn = nullptr;
+}  // namespace
+
+Console& Console::get() {
+  return standIn != nullptr ? *standIn : CursesConsole::getInstance();
+}
+
+void Console::use(Console* console) {
+  standIn = console;
+}
+
+// `columnCount`, not `columns`: term.h defines `columns` and `lines` as macros.
+int CursesConsole::check(std::string* problem, int* columnCount, int* rowCount) {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    *problem = "the game needs a terminal: its input and output are not one";
+    return -1;
+  }
+  const char* type = std::getenv("TERM");
+  if (type == nullptr || *type == '\0') {
+    *problem = "TERM is not set: the game cannot tell what kind of terminal this is";
+    return -1;
+  }
+  if (std::strcmp(type, "dumb") == 0) {
+    *problem = "TERM is dumb: the game needs a terminal that can place the cursor";
+    return -1;
+  }
+  int error = 0;
+  if (setupterm(type, STDOUT_FILENO, &error) != OK) {
+    *problem = std::string("unknown terminal type '") + type + "' (TERM): no description of it";
+    return -1;
+  }
+  const bool canPlace = isCapability(capability("cup"));
+  const int describedColumns = tigetnum(const_cast<char*>("cols"));
+  const int describedRows = tigetnum(const_cast<char*>("lines"));
+  del_curterm(cur_term);
+  if (!canPlace) {
+    *problem = std::string("TERM is '") + type + "', a terminal that cannot place the cursor";
+    return -1;
+  }
+  // Where the window cannot tell its size, the description's, which COLUMNS and LINES in the
+  // environment override, is all there is.
+  if (!windowSize(columnCount, rowCount)) {
+    *columnCount = describedColumns > 0 ? describedColumns : 0;
+    *rowCount = describedRows > 0 ? describedRows : 0;
+  }
+  return 0;
+}
+
+int CursesConsole::open() {
+  preferWindowSize();
+  {
+    // The terminal changes hands with no signal in between: a signal's treatment finds the
+    // modes to put back and the sequences to send ready, or the terminal not yet taken.
+    const SignalHold hold;
+    termios found{};
+    const bool readable = tcgetattr(STDOUT_FILENO, &found) == 0;
+    handover.fd = STDOUT_FILENO;
+    handover.first = found;
+    handover.haveFirst = readable;
+    // Unlike initscr, newterm reports a terminal it cannot use instead of ending the program
+    // with a message that would land in the log.
+    if (newterm(nullptr, stdout, stdin) == nullptr) {
+      handover.haveFirst = false;
+      return -1;
+    }
+    prepareScreen(false);
+    setGameModes();
+    // These are the modes the game plays in, put back whenever it comes back from a stop.
+    termios game{};
+    handover.haveGame = tcgetattr(STDOUT_FILENO, &game) == 0;
+    handover.game = game;
+  }
+  settleOutput();
+  window = newwin(0, 0, 0, 0);
+  leaveok(window, TRUE);
+  // Every frame is sent whole: curses need not look for typed keys while it updates.
+  typeahead(-1);
+  trimDescription();
+  look.layout = CELL_LAYOUT;
+  look.monochrome = choosePalette(look.colors);
+  // Cleared cells are bold blanks on black too, like the blanks the game draws, so that curses
+  // need not reset and set attributes around every cell that changes.
+  look.blank = ' ' | A_BOLD | COLOR_PAIR(COLOR_WHITE);
+  // The notice of a terminal too small stands out from the board in reverse video.
+  look.notice = (look.monochrome ? A_BOLD | (termattrs() & A_REVERSE) : look.blank | A_REVERSE) &
+                A_ATTRIBUTES;
+  wbkgdset(window, look.blank);
+  werase(window);
+  keypad(stdscr, TRUE);
+  curs_set(0);
+  return 0;
+}
+
+void CursesConsole::close() {
+  if (window == nullptr) {
+    return;
+  }
+  curs_set(1);
+  endwin();
+  const SignalHold hold;
+  onScreen = 0;
+  handover.haveFirst = false;
+  handover.haveGame = false;
+  handover.leaveLength = 0;
+  handover.enterLength = 0;
+  window = nullptr;
+}
+
+bool CursesConsole::isOpen() const {
+  return window != nullptr;
+}
+
+const Console::Look& CursesConsole::getLook() const {
+  return look;
+}
+
+unsigned int CursesConsole::attributesOf(int color) const {
+  if (color >= COLOR_BLACK && color <= COLOR_WHITE) {
+    return look.colors[color];
+  }
+  return look.monochrome ? A_BOLD : A_BOLD | COLOR_PAIR(color);
+}
+
+int CursesConsole::getColumns() const {
+  return COLS;
+}
+
+int CursesConsole::getRows() const {
+  return LINES;
+}
+
+int CursesConsole::getVisibleColumns() const {
+  return window != nullptr ? getmaxx(window) : 0;
+}
+
+int CursesConsole::getVisibleRows() const {
+  return window != nullptr ? getmaxy(window) : 0;
+}
+
+void CursesConsole::fit(int columnCount, int rowCount) {
+  if (window == nullptr) {
+    return;
+  }
+  // The game, not curses, hears of a new size (the signal's treatment is the game's), and a
+  // game continued after a stop may find any size: curses is told the window's size whenever
+  // it differs from what curses has.
+  int width = 0;
+  int height = 0;
+  if (windowSize(&width, &height) && is_term_resized(height, width)) {
+    resizeterm(height, width);
+  }
+  // A window cannot outgrow the screen, so it goes back to the picture's size only as far as
+  // the terminal now allows.
+  wresize(window, std::min(rowCount, LINES), std::min(columnCount, COLS));
+  // Curses may now have a word about the new size among the keys.
+  sizeWordHeld = true;
+}
+
+unsigned long CursesConsole::changes() const {
+  return changeCount.load();
+}
+
+void CursesConsole::send(const std::vector<ScreenBuffer::Span>& spans, bool whole) {
+  if (whole) {
+    clearok(curscr, TRUE);
+  }
+  for (const ScreenBuffer::Span& span : spans) {
+    mvwaddchnstr(window, span.row, span.column, span.cells, span.length);
+  }
+  wnoutrefresh(window);
+  doupdate();
+}
+
+int CursesConsole::waiting() {
+  // One look at the terminal says whether anything waits and whether it is still there.
+  pollfd terminal{STDIN_FILENO, POLLIN, 0};
+  const int ready = poll(&terminal, 1, 0);
+  if (ready > 0 && (terminal.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    return -1;
+  }
+  const bool held = sizeWordHeld;
+  sizeWordHeld = false;
+  return ready > 0 || held ? 1 : 0;
+}
+
+ConsoleInput CursesConsole::read() {
+  ConsoleInput input;
+  errno = 0;
+  const int key = wgetch(stdscr);
+  if (key == ERR) {
+    input.kind = errno == EIO ? ConsoleInput::GONE : ConsoleInput::NOTHING;
+  } else if (key == KEY_RESIZE) {
+    // Not a key the player pressed: curses' word about the size it was told of in fit, which
+    // the loop has acted on already.
+    input.kind = ConsoleInput::OTHER;
+  } else if (key == KEY_MOUSE) {
+    MEVENT mouse{};
+    const bool click = getmouse(&mouse) == OK && (mouse.bstate & BUTTON1_CLICKED) != 0;
+    input.kind = click ? ConsoleInput::CLICK : ConsoleInput::OTHER;
+    input.x = mouse.x;
+    input.y = mouse.y;
+  } else {
+    input.kind = ConsoleInput::KEY;
+    input.key = key;
+  }
+  return input;
+}
+
+void CursesConsole::reportClicks(bool on) {
+  mousemask(on ? ALL_MOUSE_EVENTS : 0, nullptr);
+  // The ways out of the game's screen turn off whatever this turned on.
+  prepareScreen(on);
+}
+
+void CursesConsole::prepareScreen(bool mouse) {
+  // Curses' own words for mouse reports, as it turns them on and off; without them, the
+  // plain button reports curses uses by default on a terminal that sends mouse keys.
+  char mouseOn[64] = {};
+  char mouseOff[64] = {};
+  if (mouse) {
+    const char* modes = capability("XM");
+    if (isCapability(modes)) {
+      std::strncpy(mouseOn, tiparm(modes, 1), sizeof mouseOn - 1);
+      std::strncpy(mouseOff, tiparm(modes, 0), sizeof mouseOff - 1);
+    } else if (isCapability(capability("kmous"))) {
+      std::strncpy(mouseOn, "\033[?1000h", sizeof mouseOn - 1);
+      std::strncpy(mouseOff, "\033[?1000l", sizeof mouseOff - 1);
+    }
+  }
+  const SignalHold hold;
+  handover.leaveLength = 0;
+  append(handover.leave, &handover.leaveLength, sizeof handover.leave, capability("sgr0"));
+  append(handover.leave, &handover.leaveLength, sizeof handover.leave, mouseOff);
+  append(handover.leave, &handover.leaveLength, sizeof handover.leave, capability("rmkx"));
+  append(handover.leave, &handover.leaveLength, sizeof handover.leave, capability("cnorm"));
+  append(handover.leave, &handover.leaveLength, sizeof handover.leave, capability("rmcup"));
+  handover.enterLength = 0;
+  append(handover.enter, &handover.enterLength, sizeof handover.enter, capability("smcup"));
+  append(handover.enter, &handover.enterLength, sizeof handover.enter, capability("smkx"));
+  append(handover.enter, &handover.enterLength, sizeof handover.enter, capability("civis"));
+  append(handover.enter, &handover.enterLength, sizeof handover.enter, mouseOn);
+  onScreen = 1;
+}
+
+void CursesConsole::restore() {
+  if (onScreen != 0) {
+    writeAll(handover.leave, handover.leaveLength);
+  }
+  if (handover.haveFirst) {
+    tcsetattr(handover.fd, TCSANOW, &handover.first);
+  }
+}
+
+void CursesConsole::comeBack() {
+  if (onScreen != 0) {
+    // The modes first: a game continued in the background stops here again, before it writes.
+    if (handover.haveGame) {
+      tcsetattr(handover.fd, TCSANOW, &handover.game);
+    }
+    writeAll(handover.enter, handover.enterLength);
+  }
+  changeCount.fetch_add(1);
+}
+
+void CursesConsole::noteResize() {
+  changeCount.fetch_add(1);
+}
