@@ -14,7 +14,6 @@
 #include "bench/Replay.h"
 #include "engine/EventKeyboard.h"
 #include "engine/GameManager.h"
-#include "engine/GraphicsManager.h"
 #include "engine/InputManager.h"
 #include "tests/support/Terminal.h"
 
@@ -85,9 +84,11 @@ Figures terminalOutput(int level, bool lastPhase, bool moving, const std::string
     const int frames = 300;
     Terminal terminal;
     terminal.attach();
+    // Everything the game sends goes on to the terminal as it is; the recorder keeps a copy.
+    RecordingConsole console;
+    Console::use(&console);
     playLevel(level, lastPhase);
     GameManager& game = GameManager::getInstance();
-    WINDOW* window = GraphicsManager::getInstance().getBuffer();
     Recording recording;
     std::string written = terminal.sync();
     uint32_t hash = checksum(2166136261U, written);
@@ -98,7 +99,8 @@ Figures terminalOutput(int level, bool lastPhase, bool moving, const std::string
       hash = checksum(hash, written);
       startClears += clears(written);
       if (!recordPath.empty()) {
-        recording.capture(window, true);
+        recording.capture(console.screen(), console.getColumns(), console.getRows(),
+                          console.getLook(), true);
       }
     }
     std::vector<Terminal::Cell> previous = terminal.cells();
@@ -114,7 +116,8 @@ Figures terminalOutput(int level, bool lastPhase, bool moving, const std::string
       written = terminal.sync();
       hash = checksum(hash, written);
       if (!recordPath.empty()) {
-        recording.capture(window, true);
+        recording.capture(console.screen(), console.getColumns(), console.getRows(),
+                          console.getLook(), true);
       }
       const std::vector<Terminal::Cell> now = terminal.cells();
       for (size_t cell = 0; cell < now.size(); cell++) {

@@ -1,11 +1,13 @@
 // The yardsticks for a level's frames: the same screens, recorded once from the game, sent again
-// by a plain curses loop with the game's terminal set-up.
-// - Paced like the game loop, each pass reads one key, writes into curses' window only each
-//   row's span of cells that differ from the previous screen (found before the loop starts) and
-//   refreshes it when any did: its processor time is what curses itself needs for the game's
-//   screens, with nothing of the game's own work.
-// - Unpaced, each pass writes the whole screen as a player sees it, every blank in the window's
-//   own background, and refreshes: its bytes are what plain curses sends for those screens.
+// with the game's terminal set-up and nothing of the game around them.
+// - Paced like the game loop, each pass reads the terminal as the game does, and sends through
+//   the game's own sending path (the spans of cells to write into curses' window, then its
+//   update) only each row's span of cells that differ from the previous screen, found before
+//   the loop starts, when any did: its processor time is what curses itself needs for the
+//   game's screens, with nothing of the game's own work.
+// - Unpaced, each pass sends every row of the screen as a player sees it, every blank in the
+//   window's own background, and curses finds what changed: its bytes are what plain curses
+//   sends for those screens.
 
 #include "bench/Replay.h"
 
@@ -14,7 +16,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <type_traits>
 
 #include "bench/Measures.h"
 #include "bench/Play.h"
@@ -25,10 +26,6 @@
 #include "engine/LogManager.h"
 #include "tests/support/Terminal.h"
 
-#include <curses.h>
-
-static_assert(std::is_same<chtype, unsigned int>::value, "recordings keep curses characters");
-
 namespace {
 
 double rusageMicros() {
@@ -38,14 +35,11 @@ double rusageMicros() {
          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
 }
 
-// Starts the game's terminal set-up alone, as the bare loop does; the window, or null.
-WINDOW* startCurses() {
+// Starts the game's terminal set-up alone, as the bare loop does; false when it cannot.
+bool startTerminal() {
   LogManager::getInstance().startUp(true);
-  GraphicsManager& graphics = GraphicsManager::getInstance();
-  if (graphics.startUp() != 0 || InputManager::getInstance().startUp() != 0) {
-    return nullptr;
-  }
-  return graphics.getBuffer();
+  return GraphicsManager::getInstance().startUp() == 0 &&
+         InputManager::getInstance().startUp() == 0;
 }
 
 // Each row's span of cells that differ from the previous frame's, frame after frame; the first
@@ -59,6 +53,7 @@ struct Span {
 
 std::vector<Span> changedSpans(const Recording& recording) {
   std::vector<Span> spans;
+
   const size_t width = static_cast<size_t>(recording.columns);
   const size_t cells = width * recording.rows;
   for (int frame = 0; frame < recording.frames; frame++) {
@@ -86,34 +81,50 @@ std::vector<Span> changedSpans(const Recording& recording) {
   return spans;
 }
 
-void sendScreen(WINDOW* window, const Recording& recording, int frame) {
-  const size_t cells = static_cast<size_t>(recording.columns) * recording.rows;
-  const chtype* screen = recording.cells.data() + cells * static_cast<size_t>(frame);
+// Every row of a frame, whole.
+void sendScreen(const Recording& recording, int frame) {
+  const size_t width = static_cast<size_t>(recording.columns);
+  const unsigned int* screen =
+      recording.cells.data() + width * recording.rows * static_cast<size_t>(frame);
+  std::vector<ScreenBuffer::Span> rows;
   for (int y = 0; y < recording.rows; y++) {
-    mvwaddchnstr(window, y, 0, screen + static_cast<size_t>(y) * recording.columns,
-                 recording.columns);
+    rows.push_back(
+        ScreenBuffer::Span{y, 0, recording.columns, screen + width * static_cast<size_t>(y)});
   }
-  wrefresh(window);
+  Console::get().send(rows, false);
 }
 
 }  // namespace
 
-void Recording::capture(WINDOW* window, bool plain) {
-  columns = getmaxx(window);
-  rows = getmaxy(window);
+void Recording::capture(const std::vector<unsigned int>& screen, int width, int height,
+                        const Console::Look& look, bool plain) {
+  columns = width;
+  rows = height;
   frames++;
-  const chtype cleared = getbkgd(window);
-  std::vector<chtype> row(static_cast<size_t>(columns) + 1);
-  for (int y = 0; y < rows; y++) {
-    mvwinchnstr(window, y, 0, row.data(), columns);
-    for (int x = 0; x < columns; x++) {
-      const chtype cell = row[static_cast<size_t>(x)];
-      const bool blank = (cell & A_CHARTEXT) == ' ' &&
-                         (cell & (A_REVERSE | A_UNDERLINE | A_STANDOUT)) == 0 &&
-                         (cell & A_COLOR) != 0;
-      cells.push_back(plain && blank ? cleared : cell);
-    }
+  const ScreenBuffer::Layout& layout = look.layout;
+  for (const unsigned int cell : screen) {
+    const bool blank = (cell & layout.character) == ' ' && (cell & layout.showsOnBlank) == 0 &&
+                       (cell & layout.color) != 0;
+    cells.push_back(plain && blank ? look.blank : cell);
   }
+}
+
+RecordingConsole::RecordingConsole() : real(Console::get()), width(0) {}
+
+int RecordingConsole::open() {
+  const int result = real.open();
+  // The window starts cleared, as curses' window does.
+  width = real.getColumns();
+  window.assign(static_cast<size_t>(width) * real.getRows(), real.getLook().blank);
+  return result;
+}
+
+void RecordingConsole::send(const std::vector<ScreenBuffer::Span>& spans, bool whole) {
+  for (const ScreenBuffer::Span& span : spans) {
+    std::copy(span.cells, span.cells + span.length,
+              window.begin() + static_cast<std::ptrdiff_t>(span.row) * width + span.column);
+  }
+  real.send(spans, whole);
 }
 
 bool Recording::save(const std::string& path) const {
@@ -124,7 +135,7 @@ bool Recording::save(const std::string& path) const {
   const int32_t head[] = {columns, rows, frames};
   const bool written =
       std::fwrite(head, sizeof head, 1, file) == 1 &&
-      std::fwrite(cells.data(), sizeof(chtype), cells.size(), file) == cells.size();
+      std::fwrite(cells.data(), sizeof(unsigned int), cells.size(), file) == cells.size();
   return std::fclose(file) == 0 && written;
 }
 
@@ -142,7 +153,7 @@ bool Recording::load(const std::string& path) {
     frames = head[2];
     cells.resize(static_cast<size_t>(head[0]) * static_cast<size_t>(head[1]) *
                  static_cast<size_t>(head[2]));
-    read = std::fread(cells.data(), sizeof(chtype), cells.size(), file) == cells.size();
+    read = std::fread(cells.data(), sizeof(unsigned int), cells.size(), file) == cells.size();
   }
   std::fclose(file);
   return read;
@@ -153,17 +164,19 @@ Figures recordScreens(int level, bool lastPhase, int frames, const std::string& 
     Terminal terminal;
     terminal.attach();
     terminal.discardOutput();
+    RecordingConsole console;
+    Console::use(&console);
     if (level == 0) {
       playStartScreen();
     } else {
       playLevel(level, lastPhase);
     }
     GameManager& game = GameManager::getInstance();
-    WINDOW* window = GraphicsManager::getInstance().getBuffer();
     Recording recording;
     for (int frame = 0; frame < frames; frame++) {
       game.runFrame();
-      recording.capture(window, false);
+      recording.capture(console.screen(), console.getColumns(), console.getRows(),
+                        console.getLook(), false);
     }
     if (recording.save(path)) {
       figures["frames"] = frames;
@@ -180,12 +193,16 @@ Figures replayLoop(const std::string& path, int warmUp) {
     Terminal terminal;
     terminal.attach();
     terminal.discardOutput();
-    WINDOW* window = startCurses();
-    if (window == nullptr || getmaxx(window) != recording.columns ||
-        getmaxy(window) != recording.rows) {
+    if (!startTerminal()) {
+      return;
+    }
+    Console& console = Console::get();
+    if (console.getColumns() != recording.columns || console.getRows() != recording.rows) {
       return;
     }
     const std::vector<Span> spans = changedSpans(recording);
+    std::vector<ScreenBuffer::Span> sent;
+    sent.reserve(static_cast<size_t>(recording.rows));
     const size_t width = static_cast<size_t>(recording.columns);
     const size_t cells = width * recording.rows;
     size_t next = 0;
@@ -196,17 +213,17 @@ Figures replayLoop(const std::string& path, int warmUp) {
         start = rusageMicros();
       }
       clock.delta();
-      wgetch(stdscr);
-      const size_t first = next;
+      console.read();
+      sent.clear();
       for (; next < spans.size() && spans[next].frame == pass; next++) {
         const Span& span = spans[next];
-        mvwaddchnstr(window, span.row, span.column,
-                     recording.cells.data() + cells * static_cast<size_t>(pass) +
-                         width * static_cast<size_t>(span.row) + static_cast<size_t>(span.column),
-                     span.length);
+        sent.push_back(ScreenBuffer::Span{
+            span.row, span.column, span.length,
+            recording.cells.data() + cells * static_cast<size_t>(pass) +
+                width * static_cast<size_t>(span.row) + static_cast<size_t>(span.column)});
       }
-      if (next != first) {
-        wrefresh(window);
+      if (!sent.empty()) {
+        console.send(sent, false);
       }
       const long rest = 33 - clock.split();
       if (rest > 0) {
@@ -228,9 +245,8 @@ Figures replayBytes(const std::string& path, int warmUp) {
     Terminal terminal;
     terminal.attach();
     terminal.discardOutput();
-    WINDOW* window = startCurses();
-    if (window == nullptr || getmaxx(window) != recording.columns ||
-        getmaxy(window) != recording.rows) {
+    if (!startTerminal() || Console::get().getColumns() != recording.columns ||
+        Console::get().getRows() != recording.rows) {
       return;
     }
     long before = 0;
@@ -239,7 +255,7 @@ Figures replayBytes(const std::string& path, int warmUp) {
         usleep(100000);
         before = terminal.bytesWritten();
       }
-      sendScreen(window, recording, frame);
+      sendScreen(recording, frame);
     }
     // What curses wrote last may still be on its way.
     usleep(100000);
