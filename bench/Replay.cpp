@@ -1,10 +1,11 @@
 // The yardsticks for a level's frames: the same screens, recorded once from the game, sent again
 // with the game's terminal set-up and nothing of the game around them.
-// - Paced like the game loop, each pass reads the terminal as the game does, and sends through
-//   the game's own sending path (the spans of cells to write into curses' window, then its
-//   update) only each row's span of cells that differ from the previous screen, found before
-//   the loop starts, when any did: its processor time is what curses itself needs for the
-//   game's screens, with nothing of the game's own work.
+// - Paced like the game loop, each pass reads the terminal as the game does and, as a plain
+//   curses loop refreshes its window every pass (the bare loop's way), sends through the game's
+//   own sending path (the spans of cells to write into curses' window, then its update) each
+//   row's span of cells that differ from the previous screen, found before the loop starts:
+//   its processor time is what curses itself needs for the game's screens, with nothing of the
+//   game's own work.
 // - Unpaced, each pass sends every row of the screen as a player sees it, every blank in the
 //   window's own background, and curses finds what changed: its bytes are what plain curses
 //   sends for those screens.
@@ -222,9 +223,7 @@ Figures replayLoop(const std::string& path, int warmUp) {
             recording.cells.data() + cells * static_cast<size_t>(pass) +
                 width * static_cast<size_t>(span.row) + static_cast<size_t>(span.column)});
       }
-      if (!sent.empty()) {
-        console.send(sent, false);
-      }
+      console.send(sent, false);
       const long rest = 33 - clock.split();
       if (rest > 0) {
         usleep(static_cast<useconds_t>(rest * 1000));
