@@ -126,7 +126,7 @@ TEST(ViewObject, EachChangeOfLabelValueOrBorderShowsAtTheNextFrame) {
         {[](ViewObject* v) { v->setValue(7); }, "  | Level 7 |  "},
         {[](ViewObject* v) { v->setViewString("Lives"); }, "  | Lives 7 |  "},
         {[](ViewObject* v) { v->setBorder(false); }, "    Lives 7    "},
-        {[](ViewObject* v) {
+        {[](ViewObject*) {
            EventView add("Lives", 5, true);
            WorldManager::getInstance().onEvent(&add);
          },
