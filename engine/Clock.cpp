@@ -4,9 +4,11 @@
 
 namespace {
 
+int (*readClock)(clockid_t, timespec*) = clock_gettime;
+
 timespec now() {
   timespec time{};
-  clock_gettime(CLOCK_REALTIME, &time);
+  readClock(CLOCK_REALTIME, &time);
   return time;
 }
 
@@ -15,6 +17,10 @@ int64_t milliseconds(const timespec& time) {
 }
 
 }  // namespace
+
+void Clock::setReading(int (*reading)(clockid_t clock, timespec* time)) {
+  readClock = reading != nullptr ? reading : clock_gettime;
+}
 
 Clock::Clock() : referenceTime(now()) {}
 

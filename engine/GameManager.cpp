@@ -152,8 +152,13 @@ void GameManager::run(int newFrameTime) {
   while (!gameOver) {
     clock.delta();
     runFrame();
-    // A late frame is not made up by shorter ones: the next frame simply starts at once.
-    const long rest = frameTime - clock.split();
+    // A late frame is not made up by shorter ones: the next frame simply starts at once. The
+    // wall clock may be set back while a frame runs: however long ago it says the frame
+    // began, the loop waits one frame at most, or it could wait an hour.
+    long rest = frameTime - clock.split();
+    if (rest > frameTime) {
+      rest = frameTime;
+    }
     if (rest > 0) {
       pause(rest);
     }

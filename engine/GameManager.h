@@ -30,6 +30,8 @@ class GameManager : public Manager {
   void shutDown() override;
 
   // Runs frames of `frameTime` milliseconds until game over, then shuts everything down.
+  // Each frame waits out what is left of its time, and never more than one whole frame,
+  // whatever the wall clock says (it may be set back or forward while the game runs).
   void run(int frameTime);
   // One frame without pacing: a change of the terminal acted on (a resize, or a continue after
   // a stop, repaints at the terminal's size), input, the step event, the world's update,

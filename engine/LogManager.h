@@ -17,9 +17,10 @@ class LogManager : public Manager {
 
   using Manager::startUp;
   // Opens "log.txt" and empties it, never following a symbolic link and never waiting: only a
-  // regular file with no other name is taken. flush says whether every entry is flushed at
-  // once. Returns 0, or -1 when there is no such file to write or no descriptor to write it
-  // with (later entries are then dropped).
+  // regular file with no other name is taken, and only while no other game keeps it (it stays
+  // locked until shutDown). flush says whether every entry is flushed at once. Returns 0, or
+  // -1 when there is no such file to write, another game has it, or there is no descriptor to
+  // write it with (later entries are then dropped).
   int startUp(bool flush);
   // Writes its own closing line, closes the file, gives standard error back and clears the
   // started flag.

@@ -26,7 +26,8 @@ ScreenBuffer::ScreenBuffer()
       rowCount(0),
       visibleColumnCount(0),
       visibleRowCount(0),
-      redrawAll(true) {}
+      redrawAll(true),
+      canTakeBack(false) {}
 
 void ScreenBuffer::reset(int width, int height, Layout cellLayout, unsigned int clearedCell,
                          bool everyBlankCleared) {
@@ -48,6 +49,11 @@ void ScreenBuffer::reset(int width, int height, Layout cellLayout, unsigned int 
   shownRows.assign(static_cast<size_t>(rowCount), Row());
   redraw.assign(static_cast<size_t>(rowCount), 0);
   redrawAll = true;
+  shownBefore.assign(cells, cleared);
+  overwritten.clear();
+  overwritten.reserve(cells);
+  windowRow.assign(static_cast<size_t>(columnCount), cleared);
+  canTakeBack = false;
 }
 
 void ScreenBuffer::setVisible(int width, int height) {
@@ -133,8 +139,33 @@ unsigned int ScreenBuffer::firstCharacterAttributes(bool whole) const {
   return cleared & layout.attributes;
 }
 
+void ScreenBuffer::takeBack() {
+  if (!canTakeBack) {
+    return;
+  }
+  canTakeBack = false;
+  const unsigned int* before = overwritten.data();
+  for (const Span& span : changed) {
+    std::copy(before, before + span.length,
+              sent.begin() + static_cast<std::ptrdiff_t>(span.row) * columnCount + span.column);
+    before += span.length;
+  }
+  changed.clear();
+  for (int y = 0; y < rowCount; y++) {
+    if (redraw[static_cast<size_t>(y)] != 0) {
+      const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(y) * columnCount;
+      std::copy(shownBefore.begin() + row, shownBefore.begin() + row + columnCount,
+                shown.begin() + row);
+    }
+  }
+  // The runs on show are the taken-back frame's: every row is filled in and compared again.
+  redrawAll = true;
+}
+
 bool ScreenBuffer::endFrame(bool whole) {
   changed.clear();
+  overwritten.clear();
+  canTakeBack = false;
   // Only the rows whose runs changed are filled in; the others hold the picture on show. After
   // a reset or a change of the visible part every row is.
   const bool everyRow = whole || redrawAll;
@@ -175,6 +206,8 @@ bool ScreenBuffer::endFrame(bool whole) {
     // in use: a moving letter and its trail, or a letter and the blanks around it, then go
     // out with no attribute change between them. Curses writes a short gap of unchanged
     // cells again rather than move the cursor past it, so such gaps count as going out.
+    // What the window holds on this row before the frame, for takeBack.
+    std::copy(window, window + columnCount, windowRow.begin());
     int first = -1;
     int last = -1;
     for (int x = 0; x < visibleColumnCount; x++) {
@@ -212,18 +245,25 @@ bool ScreenBuffer::endFrame(bool whole) {
     // The row goes to the window from its first to its last changed cell; curses then sends
     // the terminal what differs from what it shows.
     if (first >= 0) {
+      overwritten.insert(overwritten.end(), windowRow.begin() + first,
+                         windowRow.begin() + last + 1);
       changed.push_back(Span{y, first, last - first + 1, window + first});
     }
   }
-  // The redrawn rows are the picture on show now; the others already were.
+  // The redrawn rows are the picture on show now; the others already were. The rows they
+  // replace are kept for takeBack.
   for (int y = 0; y < rowCount; y++) {
     if (redraw[static_cast<size_t>(y)] != 0) {
       const size_t row = static_cast<size_t>(y) * columnCount;
+      std::copy(shown.begin() + static_cast<std::ptrdiff_t>(row),
+                shown.begin() + static_cast<std::ptrdiff_t>(row + columnCount),
+                shownBefore.begin() + static_cast<std::ptrdiff_t>(row));
       std::copy(drawn.begin() + static_cast<std::ptrdiff_t>(row),
                 drawn.begin() + static_cast<std::ptrdiff_t>(row + columnCount),
                 shown.begin() + static_cast<std::ptrdiff_t>(row));
     }
   }
   // A frame whose redrawn rows came out as they were needs no update.
-  return whole || !changed.empty();
+  canTakeBack = whole || !changed.empty();
+  return canTakeBack;
 }

@@ -53,19 +53,14 @@ int GameStart::eventHandler(Event* event) {
   if (handler->getLevel() != START_LEVEL || event->getTypeId() != KEYBOARD_EVENT_ID) {
     return 0;
   }
-  int key = static_cast<EventKeyboard*>(event)->getKey();
-  // With Caps Lock on, the start screen's letters still work.
-  if (key == 'I' || key == 'P' || key == 'Q') {
-    key += 'a' - 'A';
-  }
+  // Only the lower-case letters act: I, P and Q do nothing.
+  const int key = static_cast<EventKeyboard*>(event)->getKey();
   // The keys 1 and up resume at the checkpoints of the same numbers, once reached.
   if (key >= '1' && key < '1' + checkpointCount()) {
     const int checkpoint = key - '0';
     if (handler->getCheckpoint() >= checkpoint) {
-      // As after p, the way back from the game finds the title, not the instructions.
-      if (instructionsShown) {
-        showInstructions(false);
-      }
+      // Unlike p, a resume leaves the picture as it is: the instructions, if they show, are
+      // still there when the game comes back.
       handler->nextLevel(levelAtCheckpoint(checkpoint)->number);
     }
   } else if (key == 'i') {

@@ -5,9 +5,10 @@
 
 // The start screen in level 1: the title picture or the instructions in the middle of the
 // world, and the keys p (play), i (instructions), 1 to 5 (resume at a reached checkpoint) and
-// q (quit), the letters in either case. Starting a game, or resuming one, puts the title back
-// for the way back. Once a checkpoint is reached, a display at the bottom names the resume keys
-// that work ("resume: 1 2"). Made once at start-up; it brings the level handler into the world.
+// q (quit), the lower-case letters only. Starting a game puts the title back for the way back;
+// resuming one leaves the picture as it is. Once a checkpoint is reached, a display at the bottom
+// names the resume keys that work ("resume: 1 2"). Made once at start-up; it brings the level
+// handler into the world.
 class GameStart : public ViewObject {
  public:
   GameStart();

@@ -15,7 +15,7 @@ const char USAGE[] =
     "the green wildcard reveals a letter. Eight words, a skull boss and a final\n"
     "boss; checkpoints last until you quit.\n"
     "\n"
-    "Keys on the start screen:\n"
+    "Keys on the start screen (the letters in lower case only):\n"
     "  p           play from level 1\n"
     "  i           the instructions, and back to the title\n"
     "  1 to 5      resume at a checkpoint you have reached: levels 5, 6, 8, 9, 10\n"

@@ -51,6 +51,29 @@ void watchPause(long milliseconds) {
   pacing->shortest = 33 - pacing->frameBegan.split();
 }
 
+// The wall clock as the clock-stepping test has it: the real one, less `clockSetBack`
+// milliseconds once the test has set it back.
+long clockSetBack = 0;
+
+int steppedClock(clockid_t clock, timespec* time) {
+  const int result = clock_gettime(clock, time);
+  const long seconds = clockSetBack / 1000;
+  const long nanoseconds = (clockSetBack % 1000) * 1000000;
+  time->tv_sec -= seconds;
+  time->tv_nsec -= nanoseconds;
+  if (time->tv_nsec < 0) {
+    time->tv_nsec += 1000000000;
+    time->tv_sec--;
+  }
+  return result;
+}
+
+std::vector<long> pausesAsked;
+
+void notePause(long milliseconds) {
+  pausesAsked.push_back(milliseconds);
+}
+
 }  // namespace
 
 TEST(GameManager, StartsAndStopsTheManagersInOrder) {
@@ -148,6 +171,49 @@ TEST(GameManager, AnOverrunFrameIsFollowedAtOnceAndAShortOneSleepsOutItsRest) {
     EXPECT_GE(watched.asked, watched.shortest);
     EXPECT_LE(watched.asked, 33 - watched.workMs);
   });
+}
+
+// The wall clock set back an hour while a frame ran (a time server's step, date -s) used to
+// make the loop sleep out the hour: the game answered no key, q included, until then.
+TEST(GameManager, AClockSetBackOrForwardDuringAFrameNeverMakesTheLoopWaitLongerThanAFrame) {
+  struct Case {
+    const char* name;
+    long setBack;  // milliseconds; negative for a step forward
+  };
+  const Case cases[] = {
+      {"an hour back", 3600L * 1000},
+      {"a second back", 1000},
+      {"a day forward", -86400L * 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    runScenario([&c](Terminal&) {
+      startGame();
+      clockSetBack = 0;
+      pausesAsked.clear();
+      Clock::setReading(steppedClock);
+      Probe* stepper = new Probe("stepper");
+      stepper->registerInterest("__step__");
+      int frame = 0;
+      stepper->react = [&](Event*) {
+        frame++;
+        if (frame == 2) {
+          clockSetBack += c.setBack;
+        } else if (frame == 4) {
+          game().setGameOver();
+        }
+      };
+      game().setPause(notePause);
+      game().run(33);
+      Clock::setReading(nullptr);
+      EXPECT_EQ(frame, 4);
+      EXPECT_FALSE(pausesAsked.empty());
+      for (const long asked : pausesAsked) {
+        EXPECT_GT(asked, 0);
+        EXPECT_LE(asked, 33);
+      }
+    });
+  }
 }
 
 TEST(GameManager, ObjectMadeDuringTheStepGetsThatStep) {

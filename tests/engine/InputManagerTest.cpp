@@ -113,6 +113,38 @@ TEST(InputManager, OneKeyPerFrameInTypingOrder) {
   });
 }
 
+// Under a terminal description that names no keypad keys (screen, tmux-256color) the keypad's
+// application mode sends ESC O q for keypad 1, which curses does not know: its q was read as
+// q and ended the game. A sequence curses does not know is dropped whole, even when it comes
+// in over more than one frame; an Esc of its own, or before a plain key, stays a key.
+TEST(InputManager, AControlSequenceCursesDoesNotKnowIsDroppedWhole) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> typed;  // one frame each
+    std::vector<int> keys;
+  };
+  const Case cases[] = {
+      {"keypad 1 and 0 in application mode", {"\033Oq\033Op", "i"}, {'i'}},
+      {"a sequence of parameters", {"\033[99;7~p"}, {'p'}},
+      {"a sequence over two frames", {"\033[12", "3;4~", "q"}, {'q'}},
+      {"Esc before a letter", {"\033i"}, {27, 'i'}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    runScenario([&c](Terminal& terminal) {
+      startGame();
+      Listener listener;
+      for (const std::string& bytes : c.typed) {
+        terminal.typeBytes(bytes);
+        usleep(60000);  // longer than curses waits after an Esc
+        runFrames(1);
+      }
+      runFrames(4);
+      EXPECT_EQ(listener.keys, c.keys);
+    });
+  }
+}
+
 TEST(InputManager, KeysTypedFasterThanFramesNeverLagFarBehind) {
   // One frame's worth of typing each, all read in that frame: the queue keeps the newest few
   // keys and every q, so the game stays a few frames behind the keyboard at most.

@@ -213,3 +213,55 @@ TEST(ObjectList, ListsMadeAndDroppedReuseTheirSlots) {
   }
   EXPECT_EQ(counter.count(), 0);
 }
+
+// Two slips went unseen: the spare blocks at their cap (the block given back when the pool is
+// full must be freed, and the pool holds exactly its 32), and a list that can have no block
+// (insert must answer -1, and nothing may throw).
+TEST(ObjectList, SpareBlocksStopAtTheirCapAndAListWithNoBlockRefusesWithoutThrowing) {
+  const int cap = 32;
+  std::vector<ObjectList> emptied;
+  std::vector<ObjectList> held;
+  emptied.reserve(200);
+  held.reserve(200);
+  AllocationCounter counter;
+  // With no memory to be had, only the spare blocks serve: take every one there is.
+  counter.failAllocations(true);
+  for (int i = 0; i < 100; i++) {
+    ObjectList list;
+    if (list.insert(fake(1)) != 0) {
+      break;
+    }
+    emptied.push_back(std::move(list));
+  }
+  counter.failAllocations(false);
+  EXPECT_LE(emptied.size(), static_cast<size_t>(cap));
+  // Now forty lists take a block each, from memory, and give them back: the pool keeps its cap
+  // of them and frees the rest.
+  for (int i = 0; i < cap + 8; i++) {
+    held.emplace_back();
+    ASSERT_EQ(held.back().insert(fake(i)), 0);
+  }
+  const long deletedBefore = counter.arraysDeleted();
+  held.clear();
+  EXPECT_EQ(counter.arraysDeleted() - deletedBefore, 8);
+  // Without memory again, exactly the kept blocks serve; the next list is refused.
+  counter.failAllocations(true);
+  int served = 0;
+  for (int i = 0; i < cap + 1; i++) {
+    held.emplace_back();
+    if (held.back().insert(fake(i)) == 0) {
+      served++;
+    }
+  }
+  ObjectList refused;
+  const int refusal = refused.insert(fake(1));
+  const ObjectList copy = held.front();  // a copy that gets no block is empty
+  // Checked with memory again: a failed check needs some to say what failed.
+  counter.failAllocations(false);
+  EXPECT_EQ(served, cap);
+  EXPECT_EQ(refusal, -1);
+  EXPECT_TRUE(refused.isEmpty());
+  EXPECT_TRUE(copy.isEmpty());
+  held.clear();
+  emptied.clear();
+}

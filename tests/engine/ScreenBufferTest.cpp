@@ -134,6 +134,16 @@ TEST(ScreenBuffer, ChangedRowsGoOutInOneSpanWithBlanksInTheAttributesInUse) {
          0,
          {cell('a', RED), ' ' | RED, ' ' | RED, ' ' | RED, cell('b', GREEN), ' ' | GREEN,
           ' ' | GREEN, cell('c', GREEN)}}}},
+      // The threshold itself, on both sides: a gap of exactly four unchanged cells goes out
+      // again, one of five does not (a slip of one there passed every other case).
+      {"a gap of exactly four goes out again",
+       {},
+       {{0, 1, "a", RED}, {5, 1, "b", GREEN}},
+       {{1, 0, {cell('a', RED), ' ' | RED, ' ' | RED, ' ' | RED, ' ' | RED, cell('b', GREEN)}}}},
+      {"a gap of five, one more than that, is skipped",
+       {},
+       {{1, 2, "a", GREEN}, {7, 2, "b", RED}},
+       {{2, 1, {cell('a', GREEN), CLEARED, CLEARED, CLEARED, CLEARED, CLEARED, cell('b', RED)}}}},
       {"a long gap is skipped: the window keeps what it holds",
        {},
        {{0, 1, "a", RED}, {6, 1, "b", GREEN}},
@@ -262,7 +272,7 @@ TEST(ScreenBuffer, OddBytesAreQuestionMarksAndWithoutColoursEveryBlankIsCleared)
 // window must end every frame holding what drawing all of that frame's runs into a cleared
 // screen shows, and a frame must ask for an update exactly when that differs from the frame
 // before. Many frames of a small screen with things that move, stand still, overlap in both
-// orders and leave the screen, checked against that plain drawing.
+// orders and leave the screen, some of them taken back, checked against that plain drawing.
 TEST(ScreenBuffer, TheWindowAlwaysShowsWhatTheFrameDrew) {
   const int width = 16;
   const int height = 5;
@@ -331,6 +341,13 @@ TEST(ScreenBuffer, TheWindowAlwaysShowsWhatTheFrameDrew) {
       }
     }
     const bool updated = buffer.endFrame(false);
+    EXPECT_EQ(updated, expected != before);
+    // Now and then the terminal cannot take a frame: it is taken back, the window keeps the
+    // picture before it, and the next frame must bring every change since.
+    if (updated && frame % 23 == 5) {
+      buffer.takeBack();
+      continue;
+    }
     if (updated) {
       updates++;
       for (const ScreenBuffer::Span& span : buffer.spans()) {
@@ -341,9 +358,47 @@ TEST(ScreenBuffer, TheWindowAlwaysShowsWhatTheFrameDrew) {
     std::vector<unsigned int> shows(window.size());
     std::transform(window.begin(), window.end(), shows.begin(), seen);
     ASSERT_EQ(shows, expected);
-    EXPECT_EQ(updated, expected != before);
     before = expected;
   }
   EXPECT_GT(updates, 40);
   EXPECT_LT(updates, 300);
+}
+
+// A frame the terminal did not take (a slow line still busy) is taken back: the next frame is
+// compared with the picture the terminal shows, and its spans are those it would have had had
+// the held frame never been drawn, also where the held frame changed a cell in the gap of a
+// span the next one sends (a stale cell there would reach the terminal).
+TEST(ScreenBuffer, AFrameTakenBackLeavesTheNextOneAsIfItHadNeverBeenDrawn) {
+  ScreenBuffer paced;
+  ScreenBuffer plain;
+  for (ScreenBuffer* buffer : {&paced, &plain}) {
+    buffer->reset(30, 3, LAYOUT, CLEARED, false);
+    put(*buffer, 0, 0, "a", RED);
+    put(*buffer, 20, 0, "b", GREEN);
+    put(*buffer, 5, 1, "hero", YELLOW);
+    ASSERT_FALSE(endFrame(*buffer).empty());
+  }
+  // Held: a letter in the middle of row 0, the hero moved, and a whole frame asked for.
+  put(paced, 0, 0, "a", RED);
+  put(paced, 10, 0, "x", WHITE);
+  put(paced, 20, 0, "b", GREEN);
+  put(paced, 6, 1, "hero", YELLOW);
+  ASSERT_FALSE(endFrame(paced).empty());
+  paced.takeBack();
+  // The next frame: row 0's ends change, its middle is as before; the hero back where it was.
+  for (ScreenBuffer* buffer : {&paced, &plain}) {
+    put(*buffer, 0, 0, "c", RED);
+    put(*buffer, 20, 0, "d", GREEN);
+    put(*buffer, 5, 1, "hero", YELLOW);
+  }
+  const std::vector<Sent> expected = endFrame(plain);
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(endFrame(paced), expected);
+  // And after it both show the same picture: a frame like it needs nothing in either.
+  for (ScreenBuffer* buffer : {&paced, &plain}) {
+    put(*buffer, 0, 0, "c", RED);
+    put(*buffer, 20, 0, "d", GREEN);
+    put(*buffer, 5, 1, "hero", YELLOW);
+    EXPECT_TRUE(endFrame(*buffer).empty());
+  }
 }

@@ -202,6 +202,28 @@ TEST(Character, NoFreeStartCellStillEndsOnACellOfTheBand) {
   });
 }
 
+// The search for a free column on a row looks only inside the band: a slip that began it at
+// column 0 found the free cells left of the band, and the letter then drew columns inside the
+// band for ever. Every cell of the band is taken here; the two columns left of it and those
+// right of it are free.
+TEST(Character, TheFreeCellSearchNeverLooksLeftOfTheBand) {
+  ScenarioOptions options;
+  options.timeout = 10;
+  runScenario(
+      [](Terminal&) {
+        startGame(5);
+        block(2, 0, 75, 24);
+        const std::vector<Character*> letters = {new Character(), new Character('Q'),
+                                                 new Character(true)};
+        for (Character* letter : letters) {
+          const Position at = letter->getPosition();
+          EXPECT_TRUE(valueInRange(at.getX(), 2, 76) && valueInRange(at.getY(), 5, 21))
+              << letter->getChar() << " at " << at.getX() << "," << at.getY();
+        }
+      },
+      options);
+}
+
 TEST(Character, OnlyTheHeroCapturesIt) {
   enum Kind { FIXED, DRAWN, SCENERY };
   struct Case {

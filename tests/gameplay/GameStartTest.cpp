@@ -138,15 +138,14 @@ TEST(GameStart, KeysOnTheStartScreen) {
     EXPECT_EQ(picture(start), "gamestart");
     EXPECT_FALSE(GameManager::getInstance().getGameOver());
 
-    // With Caps Lock on the letters act as well; they used to do nothing.
-    console.typeKey('I');
-    runFrames(1);
-    EXPECT_EQ(picture(start), "instructions");
-    console.typeKey('P');
-    runFrames(2);
-    EXPECT_EQ(picture(start), "gamestart");
-    EXPECT_EQ(handler().getLevel(), 2);
-    backToStart();
+    // Only the lower-case letters act: the capitals I, P and Q do nothing.
+    for (char key : {'I', 'P', 'Q'}) {
+      console.typeKey(key);
+      runFrames(2);
+      EXPECT_EQ(picture(start), "gamestart") << key;
+      EXPECT_EQ(handler().getLevel(), 1) << key;
+      EXPECT_FALSE(GameManager::getInstance().getGameOver()) << key;
+    }
 
     // p from the instructions switches back to the title, then starts level 2.
     console.typeKey('i');
@@ -161,12 +160,9 @@ TEST(GameStart, KeysOnTheStartScreen) {
     quit.setKey('q');
     EXPECT_EQ(start->eventHandler(&quit), 0);
     backToStart();
-    for (char key : {'Q', 'q'}) {
-      GameManager::getInstance().setGameOver(false);
-      console.typeKey(key);
-      runFrames(1);
-      EXPECT_TRUE(GameManager::getInstance().getGameOver()) << key;
-    }
+    console.typeKey('q');
+    runFrames(1);
+    EXPECT_TRUE(GameManager::getInstance().getGameOver());
   });
 }
 
@@ -198,13 +194,16 @@ TEST(GameStart, ResumeKeysOnlyForReachedCheckpoints) {
         backToStart();
       }
     }
-    // A resume key pressed over the instructions puts the title back for the way back, as p
-    // does; a lost game used to come back to the instructions page.
+    // A resume key pressed over the instructions starts the checkpoint's level without
+    // switching pictures: the instructions are still showing when the game comes back.
     console.typeKey('i');
     console.typeKey('2');
     runFrames(2);
     EXPECT_EQ(handler().getLevel(), 7);
-    EXPECT_EQ(picture(start), "gamestart");
+    EXPECT_EQ(picture(start), "instructions");
+    backToStart();
+    EXPECT_EQ(handler().getLevel(), 1);
+    EXPECT_EQ(picture(start), "instructions");
   });
 }
 

@@ -81,10 +81,11 @@ TEST(CommandLine, HelpNamesTheGameItsKeysItsFilesAndItsExitStatuses) {
   const RunOutcome run = runWithoutTerminal({WORDCATCH_BINARY, "--help"}, folder);
   ASSERT_EQ(run.status, 0);
   for (const char* part :
-       {"arcade word game", "arrow keys", "  p           play from level 1\n", "  i ",
-        "  q           quit\n", "  q           give up", "levels 5, 6, 8, 9, 10", "sprites/",
-        "log.txt", "working folder", "  -h, --help ", "  -V, --version ", "Exit status:\n", "  0  ",
-        "  1  ", "  2  an unknown command-line argument\n"}) {
+       {"arcade word game", "arrow keys", "start screen (the letters in lower case only)",
+        "  p           play from level 1\n", "  i ", "  q           quit\n",
+        "  q           give up", "levels 5, 6, 8, 9, 10", "sprites/", "log.txt", "working folder",
+        "  -h, --help ", "  -V, --version ", "Exit status:\n", "  0  ", "  1  ",
+        "  2  an unknown command-line argument\n"}) {
     EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
   }
   // Short: it fits an 80 by 24 terminal without scrolling off and lines of at most 80 columns.
@@ -127,6 +128,8 @@ TEST(CommandLine, TheManualPageRendersWithoutWarningsWithEverySection) {
   for (const char* part :
        {"wordcatch -h | --help | -V | --version", "-h, --help Print", "-V, --version Print",
         "Levels 5, 6, 8, 9 and 10 are checkpoints", "resume: 1 2", "log.txt",
+        "Only the lower-case letters act: the capitals I, P and Q do nothing",
+        "A resume key pressed while the instructions show leaves them showing",
         "~/.local/state/wordcatch", "TERM", "2 An unknown", "MIT (Expat) licence", "Report bugs to",
         "ncurses(3NCURSES)"}) {
     EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << run.out;

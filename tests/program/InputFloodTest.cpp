@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <iostream>
@@ -121,4 +122,27 @@ TEST(InputFlood, EscapeDoesNotStallTheKeysAfterIt) {
   // short, so the i typed right after it shows the instructions long before a second.
   session.sendKeys({"Escape", "i"});
   EXPECT_TRUE(paneShows(session, "HOW TO PLAY", 700)) << paneText(session);
+}
+
+// Under TERM=screen or tmux-256color, whose descriptions name no keypad keys, keypad 1 on the
+// title ended the game: the keypad's application mode sends ESC O q, and the q was read as q.
+// Keypad 0 (ESC O p) would have started a game the same way. Neither does anything now.
+TEST(InputFlood, KeypadKeysTheTerminalDescriptionDoesNotNameDoNothing) {
+  for (const char* type : {"screen", "tmux-256color"}) {
+    SCOPED_TRACE(type);
+    PlayFolder folder;
+    Tmux session(plainShell(std::string("export TERM=") + type + "; "), folder.path());
+    ASSERT_TRUE(paneShows(session, "Level  0")) << paneText(session);
+    session.sendKeys({"KP1", "KP0", "KP1", "KP0"});
+    usleep(700000);
+    EXPECT_FALSE(session.exited());
+    const std::string screen = paneText(session);
+    EXPECT_NE(screen.find("p  play      i  instructions      q  quit"), std::string::npos)
+        << screen;
+    EXPECT_EQ(screen.find("WELCOME"), std::string::npos) << screen;
+    session.sendKeys({"i"});
+    EXPECT_TRUE(paneShows(session, "HOW TO PLAY")) << paneText(session);
+    session.sendKeys({"q"});
+    expectAsItWas(session, "0");
+  }
 }

@@ -507,6 +507,217 @@ TEST(Install, APlayerWhoseHomeCannotBeWrittenStillPlaysInTheDataFolderWithoutALo
   }
 }
 
+// Environments that name no folder of the player's own to play in. Each used to leave
+// something behind: a relative HOME made ./.local/state/wordcatch in the folder the game was
+// started from; root with another user's HOME (sudo -E, su -m) left root's folders in that
+// home, locking the user out of their own ~/.local; a state folder that led into the install
+// had the game write log.txt and .local/ there, which then kept the package from being
+// removed; and a path longer than the system takes gave the player a stray message of rm's.
+// Now the launcher says in its own words why there is no folder, and writes nothing anywhere.
+TEST(Install, AStateFolderThatIsNotThePlayersOwnIsRefusedInWordsAndNothingIsWritten) {
+  Installed installed;
+  ASSERT_FALSE(installed.root.empty());
+  ASSERT_EQ(installed.run.status, 0) << installed.run.out << installed.run.err;
+  const Layout& at = installed.layout;
+  const std::vector<std::string> asInstalled = tree(installed.prefix);
+  const std::string start = installed.root + "/start";
+  ASSERT_TRUE(makeFolderFor(start, nullptr));
+  const std::string theirs = installed.root + "/their home";
+  const passwd* other = otherUser();
+  ASSERT_TRUE(makeFolderFor(theirs, other));
+  std::string deep = installed.root;
+  while (deep.size() < 4200) {
+    deep += "/" + std::string(200, 'd');
+  }
+  const std::string refused = "wordcatch: there is no folder to play in: ";
+  const std::string inInstall = " is in the game's install, where nothing is written\n";
+
+  struct Case {
+    const char* name;
+    std::vector<std::string> environment;
+    std::string said;
+    bool onlyForRoot;  // another user's home is only another's when root plays with it
+  };
+  const std::string data = at.data;
+  const std::string dataParent = data.substr(0, data.rfind('/'));
+  const Case cases[] = {
+      {"HOME=.",
+       {"XDG_STATE_HOME", "HOME=."},
+       refused + "HOME is not an absolute path (.), and XDG_STATE_HOME is not set to one\n",
+       false},
+      {"HOME=game",
+       {"XDG_STATE_HOME", "HOME=game"},
+       refused + "HOME is not an absolute path (game), and XDG_STATE_HOME is not set to one\n",
+       false},
+      {"XDG_STATE_HOME at the data folder's parent",
+       {"XDG_STATE_HOME=" + dataParent},
+       refused + "the folder " + data + inInstall,
+       false},
+      {"HOME in the data folder",
+       {"XDG_STATE_HOME", "HOME=" + data},
+       refused + "the folder " + data + "/.local/state/wordcatch" + inInstall,
+       false},
+      {"XDG_STATE_HOME in the installed sprites",
+       {"XDG_STATE_HOME=" + at.sprites},
+       refused + "the folder " + at.sprites + "/wordcatch" + inInstall,
+       false},
+      {"another user's HOME",
+       {"XDG_STATE_HOME", "HOME=" + theirs},
+       refused + theirs + " belongs to another user\n",
+       true},
+      {"a state folder in another user's home",
+       {"XDG_STATE_HOME=" + theirs + "/.local/state"},
+       refused + theirs + " belongs to another user\n",
+       true},
+      {"a path longer than the system takes",
+       {"XDG_STATE_HOME=" + deep},
+       refused + "the path of the folder is too long (" +
+           std::to_string(deep.size() + std::string("/wordcatch").size()) +
+           " characters; the system takes " + std::to_string(pathconf("/", _PC_PATH_MAX)) +
+           " at most, with the names in it)\n",
+       false},
+  };
+  for (const Case& c : cases) {
+    if (c.onlyForRoot && other == nullptr) {
+      continue;
+    }
+    SCOPED_TRACE(c.name);
+    const RunOutcome run = runWithoutTerminal({at.launcher}, start, c.environment);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, c.said);
+    EXPECT_TRUE(entries(start).empty()) << entries(start).front();
+    EXPECT_TRUE(entries(theirs).empty());
+    EXPECT_EQ(tree(installed.prefix), asInstalled);
+  }
+  // Not even the way to the long path was made.
+  struct stat made {};
+  EXPECT_NE(lstat((installed.root + "/" + std::string(200, 'd')).c_str(), &made), 0);
+}
+
+// With the installed pictures gone, the game said there was no sprites/ folder in the state
+// folder and advised bash scripts/play from the top of the repository, which an installed game
+// has not got.
+TEST(Install, AnInstallWhosePicturesAreMissingSaysSoForThatInstall) {
+  Installed installed;
+  ASSERT_FALSE(installed.root.empty());
+  ASSERT_EQ(installed.run.status, 0) << installed.run.out << installed.run.err;
+  const Layout& at = installed.layout;
+  ASSERT_EQ(rename(at.sprites.c_str(), (at.data + "/gone").c_str()), 0);
+  const std::string state = installed.root + "/state";
+  const RunOutcome run =
+      runWithoutTerminal({at.launcher}, installed.root, {"XDG_STATE_HOME=" + state});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "wordcatch: the game's pictures are missing: there is no folder " +
+                         at.sprites + ".\nInstall the game again to put them back.\n");
+  EXPECT_EQ(run.err.find("scripts/play"), std::string::npos);
+  EXPECT_EQ(entries(state).size(), 0u);
+}
+
+// The words each ctest call of the build's tests takes from the recipe of a debian/rules target:
+// what follows each ARGS+= on its lines.
+std::vector<std::string> ctestWordsOfRule(const std::string& rules, const std::string& target) {
+  std::vector<std::string> words;
+  const size_t start = rules.find("\n" + target + ":");
+  if (start == std::string::npos) {
+    return words;
+  }
+  // The recipe: the lines that start with a tab, up to the first that does not.
+  size_t line = rules.find('\n', start + 1) + 1;
+  while (line < rules.size() && rules[line] == '\t') {
+    const size_t end = rules.find('\n', line);
+    const std::string text = rules.substr(line, end - line);
+    for (size_t at = text.find("ARGS+="); at != std::string::npos;
+         at = text.find("ARGS+=", at + 1)) {
+      const size_t from = at + 6;
+      words.push_back(text.substr(from, text.find_first_of(" \t\\", from) - from));
+    }
+    line = end == std::string::npos ? rules.size() : end + 1;
+  }
+  return words;
+}
+
+// The names of the build's tests that ctest picks with these words, sorted.
+std::vector<std::string> testsPicked(const std::vector<std::string>& words) {
+  std::vector<std::string> argv = {"ctest", "--test-dir", WORDCATCH_BUILD_DIR, "-N"};
+  argv.insert(argv.end(), words.begin(), words.end());
+  const RunOutcome run = runWithoutTerminal(argv, WORDCATCH_BUILD_DIR);
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> names;
+  for (size_t start = 0; start < run.out.size();) {
+    const size_t end = run.out.find('\n', start);
+    const std::string line = run.out.substr(start, end - start);
+    const size_t mark = line.find(": ");
+    if (line.find("Test") != std::string::npos && line.find('#') != std::string::npos &&
+        mark != std::string::npos) {
+      names.push_back(line.substr(mark + 2));
+    }
+    start = end == std::string::npos ? run.out.size() : end + 1;
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The Debian build runs the quick tests, which need no terminal, and no other: what
+// debian/rules hands ctest picks exactly the tests labelled unit.
+TEST(Install, TheDebianBuildRunsExactlyTheQuickTests) {
+  const std::string rules = readFile(sourceDir() + "/debian/rules");
+  const std::vector<std::string> words = ctestWordsOfRule(rules, "override_dh_auto_test");
+  ASSERT_FALSE(words.empty()) << "debian/rules hands ctest nothing: every test would run";
+  const std::vector<std::string> quick = testsPicked({"--label-regex", "^unit$"});
+  ASSERT_GT(quick.size(), 100u);
+  EXPECT_EQ(testsPicked(words), quick);
+  const std::vector<std::string> terminal = testsPicked({"--label-regex", "^terminal$"});
+  ASSERT_FALSE(terminal.empty());
+  for (const std::string& name : terminal) {
+    EXPECT_EQ(std::find(quick.begin(), quick.end(), name), quick.end()) << name;
+  }
+}
+
+// The package's check that plays the installed game, debian/tests/plays, started tmux with
+// the player's SHELL: for a player whose login shell refuses to run anything (nobody's), or
+// who has none, the pane's command never ran. It works whatever SHELL the player has. Here it
+// plays this build's install; a stand-in for dpkg-query gives the version it asks for.
+TEST(Install, ThePackagesPlayerCheckWorksWhateverShellThePlayerHas) {
+  Installed installed;
+  ASSERT_FALSE(installed.root.empty());
+  ASSERT_EQ(installed.run.status, 0) << installed.run.out << installed.run.err;
+  const Layout& at = installed.layout;
+  const std::string tools = installed.root + "/tools";
+  ASSERT_EQ(mkdir(tools.c_str(), 0755), 0);
+  writeFile(tools + "/dpkg-query", std::string("#!/bin/sh\necho '") + WORDCATCH_VERSION + "'\n");
+  ASSERT_EQ(chmod((tools + "/dpkg-query").c_str(), 0755), 0);
+  const std::string check = installed.root + "/plays";
+  writeFile(check, readFile(sourceDir() + "/debian/tests/plays"));
+  ASSERT_EQ(chmod(check.c_str(), 0644), 0);
+  const std::string path = "PATH=" + tools + ":" + at.bin + ":/usr/bin:/bin";
+
+  struct Case {
+    const char* name;
+    std::string shell;  // empty: no SHELL at all
+    const passwd* user;
+  };
+  std::vector<Case> cases = {
+      {"no SHELL", "", nullptr},
+      {"a SHELL that refuses to run anything", "/usr/sbin/nologin", nullptr},
+      {"a SHELL that fails", "/bin/false", nullptr},
+  };
+  if (const passwd* other = otherUser()) {
+    cases.push_back({"nobody, with no SHELL", "", other});
+    cases.push_back({"nobody, with a SHELL that refuses", "/usr/sbin/nologin", other});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> argv = asUser(c.user);
+    argv.insert(argv.end(), {"sh", "-c", "exec sh -s -- \"$1\" <\"$0\"", check,
+                             c.user != nullptr ? "--no-home" : ""});
+    std::vector<std::string> environment = {path, "TMPDIR=/tmp", "AUTOPKGTEST_TMP"};
+    environment.push_back(c.shell.empty() ? "SHELL" : "SHELL=" + c.shell);
+    const RunOutcome run = runWithoutTerminal(argv, installed.root, environment);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("ok: q quits with status 0"), std::string::npos) << run.out << run.err;
+  }
+}
+
 TEST(Install, ThePackageAndItsMetadataCarryTheProgramsVersion) {
   const std::string version = WORDCATCH_VERSION;
   const std::string changelog = readFile(sourceDir() + "/debian/changelog");

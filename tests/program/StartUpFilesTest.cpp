@@ -118,6 +118,71 @@ TEST(StartUpFiles, ALogThatIsNotAPlainFileIsLeftAloneAndTheGamePlaysWithoutIt) {
   }
 }
 
+// Two games in one folder at once (two terminals of one player) used to share log.txt: the one
+// started second emptied it under the first, and each wrote at its own place in it, so that
+// the log came out with holes of NUL bytes. The first keeps its log whole; the second plays
+// without one and leaves it alone.
+TEST(StartUpFiles, TwoGamesInOneFolderAtOnceLeaveTheFirstOnesLogWhole) {
+  const TempFolder made("wordcatch-two");
+  const std::string& folder = made.path();
+  ASSERT_FALSE(folder.empty());
+  ASSERT_TRUE(linkSprites(folder));
+  const std::string game = quoted(WORDCATCH_BINARY) + "; echo \"game ended: $?\"; exec sleep 60";
+  Tmux first("/bin/sh -c " + quoted(game), folder);
+  ASSERT_TRUE(first.waitFor(showsTitle, 10000)) << joinRows(first.capture());
+  // Each time the instructions show, the log gets their whole picture.
+  const auto toggle = [](Tmux& session) {
+    session.sendKeys({"i"});
+    ASSERT_TRUE(session.waitFor(
+        [](const std::vector<std::string>& rows) { return shows(rows, "HOW TO PLAY"); }, 10000));
+    session.sendKeys({"i"});
+    ASSERT_TRUE(session.waitFor(showsTitle, 10000));
+  };
+  for (int i = 0; i < 4; i++) {
+    toggle(first);
+  }
+  {
+    // The second game comes and goes while the first plays on.
+    Tmux second("/bin/sh -c " + quoted(game), folder);
+    ASSERT_TRUE(second.waitFor(showsTitle, 10000)) << joinRows(second.capture());
+    toggle(second);
+    second.sendKeys({"q"});
+    EXPECT_TRUE(second.waitFor(
+        [](const std::vector<std::string>& rows) { return shows(rows, "game ended: 0"); }, 10000))
+        << joinRows(second.capture());
+  }
+  for (int i = 0; i < 2; i++) {
+    toggle(first);
+  }
+  first.sendKeys({"q"});
+  EXPECT_TRUE(first.waitFor(
+      [](const std::vector<std::string>& rows) { return shows(rows, "game ended: 0"); }, 10000))
+      << joinRows(first.capture());
+  const std::string log = readFile(folder + "/log.txt");
+  EXPECT_EQ(log.find('\0'), std::string::npos) << log.size() << " bytes";
+  std::vector<std::string> lines;
+  size_t loops = 0;
+  size_t instructions = 0;
+  for (size_t start = 0; start < log.size();) {
+    const size_t end = log.find('\n', start);
+    lines.push_back(log.substr(start, end - start));
+    if (lines.back().find("GameManager::run: Game loop begins") != std::string::npos) {
+      loops++;
+    }
+    if (lines.back().find("Switching to instructions screen") != std::string::npos) {
+      instructions++;
+    }
+    start = end == std::string::npos ? log.size() : end + 1;
+  }
+  ASSERT_GT(lines.size(), 2u);
+  EXPECT_NE(lines.front().find("GameManager::startUp: Log Manager started"), std::string::npos);
+  EXPECT_NE(lines.back().find("LogManager::shutDown: Log Manager shutting down"),
+            std::string::npos);
+  EXPECT_EQ(loops, 1u);
+  EXPECT_EQ(instructions, 6u);  // the first game's, and only those
+  EXPECT_EQ(entries(folder), (std::vector<std::string>{"log.txt", "sprites"}));
+}
+
 // A broken sprite file reached only the log, and the game ran without the sprite, exit status
 // 0: without the hero's, nothing could be caught and nothing said why.
 TEST(StartUpFiles, ASpriteFileThatFailsIsNamedWithItsLineBeforeTheGameStarts) {

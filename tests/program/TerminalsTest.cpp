@@ -2,6 +2,8 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "tests/support/LogLines.h"
 #include "tests/support/PlayFolder.h"
 #include "tests/support/ShellSession.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/Tmux.h"
 
 // The terminals the game meets: ones it cannot use, a size that changes, one that goes away.
@@ -50,7 +53,25 @@ TEST(Terminals, WrongTerminalsGetAClearWordAndAFailingStatus) {
     int rows;
     std::string message;
   };
+  // Descriptions of a hardcopy terminal and of a generic type, which exist and which curses
+  // refuses: the game said there was no description of them.
+  const TempFolder described("wordcatch-terminfo");
+  ASSERT_FALSE(described.path().empty());
+  writeFile(described.path() + "/types.ti",
+            "wordcatch-paper|a hardcopy terminal,\n\tcols#80, hc,\n"
+            "wordcatch-generic|a generic terminal type,\n\tcols#80, gn,\n");
+  ASSERT_EQ(
+      system(("tic -o " + quoted(described.path()) + " " + quoted(described.path() + "/types.ti"))
+                 .c_str()),
+      0);
+  const std::string terminfo = "env TERMINFO=" + quoted(described.path());
   const Case cases[] = {
+      {terminfo + " TERM=wordcatch-paper ", "", 80, 24,
+       "TERM is 'wordcatch-paper', a hardcopy terminal: the game needs one that can place the "
+       "cursor"},
+      {terminfo + " TERM=wordcatch-generic ", "", 80, 24,
+       "TERM is 'wordcatch-generic', a generic terminal type: the game needs one that can place "
+       "the cursor"},
       {"", "", 60, 20, "needs a terminal of at least 80x24; this one is 60x20."},
       {"", "", 79, 24, "this one is 79x24."},
       {"env TERM=dumb ", "", 80, 24, "TERM is dumb"},
@@ -167,7 +188,14 @@ TEST(Terminals, AResizeWhileSuspendedIsTakenOnResume) {
 }
 
 TEST(Terminals, AShrunkTerminalNamesTheSizeTheGameNeeds) {
-  // A terminal made smaller during play cut the word display off without a word.
+  // A terminal made smaller during play cut the word display off without a word. The notice
+  // comes whether the width, the height or both are too small (a slip that wanted both at
+  // once passed when only the case of both was tried).
+  struct Case {
+    int columns;
+    int rows;
+  };
+  const Case cases[] = {{70, 20}, {70, 24}, {80, 20}, {100, 20}, {70, 30}};
   PlayFolder folder;
   Tmux session(plainShell(), folder.path());
   ASSERT_TRUE(paneShows(session, "Level  0")) << paneText(session);
@@ -175,21 +203,30 @@ TEST(Terminals, AShrunkTerminalNamesTheSizeTheGameNeeds) {
   ASSERT_TRUE(paneShows(session, "WELCOME")) << paneText(session);
   const std::vector<std::string> before = trimmed(session.capture());
 
-  session.resize(70, 20);
-  const std::vector<std::string> shrunk =
-      fitted(before, 70, 20, "             The terminal is 70x20: the game needs 80x24");
-  EXPECT_TRUE(session.waitFor([&](const std::vector<std::string>& rows) {
-    return trimmed(rows) == shrunk;
-  })) << joinRows(session.capture())
-      << "\nwanted\n"
-      << joinRows(shrunk);
-  // At the game's size again, the picture is the game's alone.
-  session.resize(80, 24);
-  EXPECT_TRUE(session.waitFor([&](const std::vector<std::string>& rows) {
-    return trimmed(rows) == before;
-  })) << joinRows(session.capture())
-      << "\nwanted\n"
-      << joinRows(before);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
+    session.resize(c.columns, c.rows);
+    // The part of the picture that fits, and the notice centred on the bottom row of it.
+    const std::string notice = " The terminal is " + std::to_string(c.columns) + "x" +
+                               std::to_string(c.rows) + ": the game needs 80x24 ";
+    const int width = std::min(c.columns, 80);
+    const int height = std::min(c.rows, 24);
+    std::vector<std::string> shrunk = fitted(before, c.columns, c.rows, nullptr);
+    shrunk[height - 1] = std::string((width - static_cast<int>(notice.size())) / 2, ' ') + notice;
+    shrunk = trimmed(shrunk);
+    EXPECT_TRUE(session.waitFor([&](const std::vector<std::string>& rows) {
+      return trimmed(rows) == shrunk;
+    })) << joinRows(session.capture())
+        << "\nwanted\n"
+        << joinRows(shrunk);
+    // At the game's size again, the picture is the game's alone.
+    session.resize(80, 24);
+    EXPECT_TRUE(session.waitFor([&](const std::vector<std::string>& rows) {
+      return trimmed(rows) == before;
+    })) << joinRows(session.capture())
+        << "\nwanted\n"
+        << joinRows(before);
+  }
   session.sendKeys({"q"});
   ASSERT_TRUE(paneShows(session, "Level  0", 10000)) << paneText(session);
   session.sendKeys({"q"});

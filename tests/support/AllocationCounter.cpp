@@ -8,13 +8,25 @@ namespace {
 // Only the thread that made the counter counts: the terminal harness's reader thread
 // allocates as the screen's bytes come in, which is not the game's doing.
 thread_local bool counting = false;
+thread_local bool failing = false;
 long allocations = 0;
+long arrayDeletes = 0;
 
 void* allocateOrNull(std::size_t size) {
   if (counting) {
     allocations++;
+    if (failing) {
+      return nullptr;
+    }
   }
   return std::malloc(size == 0 ? 1 : size);
+}
+
+void deleteArray(void* memory) {
+  if (counting && memory != nullptr) {
+    arrayDeletes++;
+  }
+  std::free(memory);
 }
 
 void* allocate(std::size_t size) {
@@ -50,7 +62,7 @@ void operator delete(void* memory, const std::nothrow_t&) noexcept {
 }
 
 void operator delete[](void* memory, const std::nothrow_t&) noexcept {
-  std::free(memory);
+  deleteArray(memory);
 }
 
 void operator delete(void* memory) noexcept {
@@ -58,7 +70,7 @@ void operator delete(void* memory) noexcept {
 }
 
 void operator delete[](void* memory) noexcept {
-  std::free(memory);
+  deleteArray(memory);
 }
 
 void operator delete(void* memory, std::size_t) noexcept {
@@ -66,16 +78,26 @@ void operator delete(void* memory, std::size_t) noexcept {
 }
 
 void operator delete[](void* memory, std::size_t) noexcept {
-  std::free(memory);
+  deleteArray(memory);
 }
 
 AllocationCounter::AllocationCounter() {
   allocations = 0;
+  arrayDeletes = 0;
   counting = true;
 }
 
 AllocationCounter::~AllocationCounter() {
   counting = false;
+  failing = false;
+}
+
+long AllocationCounter::arraysDeleted() const {
+  return arrayDeletes;
+}
+
+void AllocationCounter::failAllocations(bool fail) {
+  failing = fail;
 }
 
 long AllocationCounter::count() const {
