@@ -120,12 +120,16 @@ int RecordingConsole::open() {
   return result;
 }
 
-void RecordingConsole::send(const std::vector<ScreenBuffer::Span>& spans, bool whole) {
+bool RecordingConsole::send(const std::vector<ScreenBuffer::Span>& spans, bool whole) {
+  // A frame the terminal holds back is taken back by the game: the window keeps what it had.
+  if (!real.send(spans, whole)) {
+    return false;
+  }
   for (const ScreenBuffer::Span& span : spans) {
     std::copy(span.cells, span.cells + span.length,
               window.begin() + static_cast<std::ptrdiff_t>(span.row) * width + span.column);
   }
-  real.send(spans, whole);
+  return true;
 }
 
 bool Recording::save(const std::string& path) const {

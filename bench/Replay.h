@@ -26,7 +26,7 @@ struct Recording {
 };
 
 // Stands between the game and the real terminal: hands every call on, and keeps, cell by cell,
-// what the frames sent have put into the terminal's window.
+// what the frames the terminal took have put into its window.
 class RecordingConsole : public Console {
  public:
   RecordingConsole();
@@ -45,7 +45,7 @@ class RecordingConsole : public Console {
   int getVisibleRows() const override { return real.getVisibleRows(); }
   void fit(int columns, int rows) override { real.fit(columns, rows); }
   unsigned long changes() const override { return real.changes(); }
-  void send(const std::vector<ScreenBuffer::Span>& spans, bool whole) override;
+  bool send(const std::vector<ScreenBuffer::Span>& spans, bool whole) override;
   int waiting() override { return real.waiting(); }
   ConsoleInput read() override { return real.read(); }
   void reportClicks(bool on) override { real.reportClicks(on); }
