@@ -88,6 +88,7 @@ void sendScreen(const Recording& recording, int frame) {
   const unsigned int* screen =
       recording.cells.data() + width * recording.rows * static_cast<size_t>(frame);
   std::vector<ScreenBuffer::Span> rows;
+  rows.reserve(static_cast<size_t>(recording.rows));
   for (int y = 0; y < recording.rows; y++) {
     rows.push_back(
         ScreenBuffer::Span{y, 0, recording.columns, screen + width * static_cast<size_t>(y)});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -95,8 +96,11 @@ TEST(Object, VelocityStepsAreThoseOfFloorAndFmodToTheBit) {
       for (int frame = 0; frame < 500; frame++) {
         const int expected = reference(velocity, expectedCountdown);
         ASSERT_EQ(velocityStep(velocity, countdown), expected) << velocity << " frame " << frame;
-        ASSERT_EQ(std::memcmp(&countdown, &expectedCountdown, sizeof countdown), 0)
-            << velocity << " frame " << frame;
+        uint32_t bits = 0;
+        uint32_t expectedBits = 0;
+        std::memcpy(&bits, &countdown, sizeof bits);
+        std::memcpy(&expectedBits, &expectedCountdown, sizeof expectedBits);
+        ASSERT_EQ(bits, expectedBits) << velocity << " frame " << frame;
       }
     }
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <ostream>
 #include <random>
 #include <string>
@@ -291,6 +292,7 @@ TEST(ScreenBuffer, TheWindowAlwaysShowsWhatTheFrameDrew) {
   std::mt19937 random(7);
   const unsigned int looks[] = {RED, GREEN, YELLOW, WHITE, RED | REVERSE, TERMINALS};
   std::vector<Thing> things;
+  things.reserve(6);
   for (int i = 0; i < 6; i++) {
     things.push_back({static_cast<int>(random() % 20) - 2, static_cast<int>(random() % 7) - 1,
                       std::string(1 + random() % 4, static_cast<char>('a' + i)),
@@ -352,7 +354,7 @@ TEST(ScreenBuffer, TheWindowAlwaysShowsWhatTheFrameDrew) {
       updates++;
       for (const ScreenBuffer::Span& span : buffer.spans()) {
         std::copy(span.cells, span.cells + span.length,
-                  window.begin() + span.row * width + span.column);
+                  window.begin() + static_cast<std::ptrdiff_t>(span.row) * width + span.column);
       }
     }
     std::vector<unsigned int> shows(window.size());
