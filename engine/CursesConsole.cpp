@@ -23,6 +23,7 @@
 #include <term.h>
 
 #include "engine/EventKeyboard.h"
+#include "engine/TerminalGuard.h"
 
 namespace {
 
@@ -109,6 +110,56 @@ void writeAll(const char* bytes, size_t length) {
   if (blocking) {
     fcntl(handover.fd, F_SETFL, flags);
   }
+}
+
+// Whether the game's process group has the terminal, or the terminal knows no such thing: a
+// game in the background that sets the terminal's modes is stopped until the shell brings it
+// to the foreground. Async-signal-safe: tcgetpgrp and getpgrp only.
+bool inForeground() {
+  const pid_t owner = tcgetpgrp(STDOUT_FILENO);
+  return owner == -1 || owner == getpgrp();
+}
+
+// A game started in the background (`wordcatch &`) waits, stopped as the terminal stops a
+// background job, until the shell brings it to the foreground, and only then takes the
+// terminal. An ending signal that comes meanwhile (`kill %1` sends one, then a continue) ends
+// the wait, with the terminal untouched; returns whether the game may take the terminal.
+// Where the stop does not come (nothing could continue the game: its group is orphaned, or
+// the stop is ignored), the game goes on as if it had the terminal.
+bool waitForForeground() {
+  while (!inForeground() && TerminalGuard::endingSignal() == 0) {
+    // Between the look at what came and the stop, every signal but the stops waits, so that
+    // no ending signal slips in and is answered by a stop nothing continues.
+    sigset_t all;
+    sigfillset(&all);
+    for (const int stop :
+         {SIGTTOU, SIGTTIN, SIGTSTP, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS}) {
+      sigdelset(&all, stop);
+    }
+    sigset_t before;
+    sigprocmask(SIG_BLOCK, &all, &before);
+    sigset_t pending;
+    sigemptyset(&pending);
+    sigpending(&pending);
+    bool nothingWaits = true;
+    for (int signal = 1; signal < NSIG; signal++) {
+      // A signal the game never let through (a parent's choice) waits for good.
+      if (sigismember(&pending, signal) == 1 && sigismember(&before, signal) != 1) {
+        nothingWaits = false;
+      }
+    }
+    const unsigned long continues = changeCount.load();
+    if (nothingWaits) {
+      // The whole job stops, as the terminal would stop it.
+      kill(0, SIGTTOU);
+    }
+    // What came meanwhile is answered now: the continue counts a change.
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    if (nothingWaits && changeCount.load() == continues) {
+      return true;
+    }
+  }
+  return TerminalGuard::endingSignal() == 0;
 }
 
 // Whether curses' answer for a string capability (tigetstr) is one the terminal has: false for
@@ -366,6 +417,9 @@ int CursesConsole::check(std::string* problem, int* columnCount, int* rowCount) 
 }
 
 int CursesConsole::open() {
+  if (!waitForForeground()) {
+    return -1;
+  }
   preferWindowSize();
   {
     // The terminal changes hands with no signal in between: a signal's treatment finds the

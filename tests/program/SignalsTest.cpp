@@ -271,3 +271,29 @@ TEST(Signals, CtrlZWithNoShellToResumeTheGameLeavesItPlaying) {
   session.sendKeys({"q"});
   expectAsItWas(session, "0");
 }
+
+TEST(Signals, AGameWaitingInTheBackgroundEndsWhenToldToEnd) {
+  // Started with `&`, the game stops when it comes to the terminal; `kill %1` then sends it a
+  // SIGTERM and a continue. The game used to take the terminal's modes from the background
+  // while its signals were held, stop again on every continue, and never end: a second later
+  // it was still there, stopped, with the shell's terminal in the game's modes.
+  PlayFolder folder;
+  Tmux session(SHELL, folder.path());
+  session.sendKeys({"stty -a > before.txt; " + std::string(WORDCATCH_BINARY) +
+                        " & sleep 1; jobs -l; kill %1; sleep 1; jobs -l; stty -a > after.txt; "
+                        "echo \"do\"\"ne\"",
+                    "Enter"});
+  ASSERT_TRUE(paneShows(session, "done\n", 10000)) << paneText(session);
+  const std::string screen = paneText(session);
+  EXPECT_NE(screen.find("Stopped (tty output)"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Terminated"), std::string::npos) << "still there a second later\n"
+                                                          << screen;
+  const std::string before = readFile(folder.path() + "/before.txt");
+  EXPECT_NE(before.find(" icanon"), std::string::npos) << before;
+  EXPECT_EQ(readFile(folder.path() + "/after.txt"), before);
+  EXPECT_EQ(session.query("#{alternate_on}"), "0");
+  const std::string log = readFile(folder.path() + "/log.txt");
+  EXPECT_NE(log.find("GameManager::startUp: Stopped by signal 15\n"), std::string::npos) << log;
+  // Whatever the test found, nothing of the game is left stopped behind it.
+  session.sendKeys({"kill -KILL %1 2>/dev/null", "Enter"});
+}
