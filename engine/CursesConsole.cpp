@@ -196,6 +196,13 @@ bool windowSize(int* width, int* height) {
   return true;
 }
 
+// The most rows or columns curses is told of. Curses keeps a window's size in a short, which a
+// terminal of 40,000 rows overflows (its screens came out of negative size, and the first
+// update went out of bounds), and holds every cell of its screens in memory: beyond this, far
+// past any real terminal, the game refuses to start and, in play, tells curses this much. The
+// game draws its picture at the top left, which this leaves as it is.
+const int LARGEST_SIDE = 2048;
+
 // What shows on a blank besides its background: every colour pair but the terminal's own
 // (pair 0) has a black background, and boldness and the foreground colour do not show.
 const ScreenBuffer::Layout CELL_LAYOUT = {A_CHARTEXT, A_ATTRIBUTES, A_COLOR,
@@ -413,6 +420,12 @@ int CursesConsole::check(std::string* problem, int* columnCount, int* rowCount) 
     *columnCount = describedColumns > 0 ? describedColumns : 0;
     *rowCount = describedRows > 0 ? describedRows : 0;
   }
+  if (*columnCount > LARGEST_SIDE || *rowCount > LARGEST_SIDE) {
+    *problem = "the terminal is " + std::to_string(*columnCount) + "x" + std::to_string(*rowCount) +
+               ": the game can take at most " + std::to_string(LARGEST_SIDE) + " columns and " +
+               std::to_string(LARGEST_SIDE) + " rows";
+    return -1;
+  }
   return 0;
 }
 
@@ -516,10 +529,14 @@ void CursesConsole::fit(int columnCount, int rowCount) {
   }
   // The game, not curses, hears of a new size (the signal's treatment is the game's), and a
   // game continued after a stop may find any size: curses is told the window's size whenever
-  // it differs from what curses has.
+  // it differs from what curses has, up to the most curses is told of.
   int width = 0;
   int height = 0;
-  if (windowSize(&width, &height) && is_term_resized(height, width)) {
+  if (windowSize(&width, &height)) {
+    width = std::min(width, LARGEST_SIDE);
+    height = std::min(height, LARGEST_SIDE);
+  }
+  if (width > 0 && height > 0 && is_term_resized(height, width)) {
     resizeterm(height, width);
   }
   // A window cannot outgrow the screen, so it goes back to the picture's size only as far as
