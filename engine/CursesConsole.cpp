@@ -162,6 +162,20 @@ bool waitForForeground() {
   return TerminalGuard::endingSignal() == 0;
 }
 
+// Whether the terminal is in these modes. Async-signal-safe: compares only.
+bool sameModes(const termios& one, const termios& other) {
+  if (one.c_iflag != other.c_iflag || one.c_oflag != other.c_oflag ||
+      one.c_cflag != other.c_cflag || one.c_lflag != other.c_lflag) {
+    return false;
+  }
+  for (size_t i = 0; i < NCCS; i++) {
+    if (one.c_cc[i] != other.c_cc[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // Whether curses' answer for a string capability (tigetstr) is one the terminal has: false for
 // null (the description lacks it or cancels it) and for the answer to a name that is not one
 // of a string capability, (char*)-1.
@@ -677,6 +691,16 @@ void CursesConsole::restore() {
 }
 
 void CursesConsole::comeBack() {
+  // A stop that never let go of the screen (SIGSTOP and SIGCONT from a process that shares out
+  // the processor, many times a second) finds the terminal in the game's own modes, as it
+  // left it: nothing is sent, and nothing repainted. Whoever had the terminal meanwhile (the
+  // shell after Ctrl-Z or a stop, or the game's own Ctrl-Z) left other modes.
+  if (onScreen != 0 && handover.haveGame) {
+    termios now{};
+    if (tcgetattr(handover.fd, &now) == 0 && sameModes(now, handover.game)) {
+      return;
+    }
+  }
   if (onScreen != 0) {
     // The modes first: a game continued in the background stops here again, before it writes.
     if (handover.haveGame) {
