@@ -23,6 +23,7 @@
 #include <term.h>
 
 #include "engine/EventKeyboard.h"
+#include "engine/SignalHold.h"
 #include "engine/TerminalGuard.h"
 
 namespace {
@@ -52,36 +53,6 @@ static_assert(std::is_same<chtype, unsigned int>::value,
 static_assert(KEY_CODE_DOWN == KEY_DOWN && KEY_CODE_UP == KEY_UP && KEY_CODE_LEFT == KEY_LEFT &&
                   KEY_CODE_RIGHT == KEY_RIGHT,
               "the keyboard event's cursor key codes are the ones curses delivers");
-
-// Holds back every signal that can be held, but the faults, which come whether or not they
-// are blocked, while the hand-over changes; holds nest.
-class SignalHold {
- public:
-  SignalHold() {
-    if (depth++ == 0) {
-      sigset_t all;
-      sigfillset(&all);
-      for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS}) {
-        sigdelset(&all, fault);
-      }
-      sigprocmask(SIG_BLOCK, &all, &before);
-    }
-  }
-  SignalHold(const SignalHold&) = delete;
-  SignalHold& operator=(const SignalHold&) = delete;
-  ~SignalHold() {
-    if (--depth == 0) {
-      sigprocmask(SIG_SETMASK, &before, nullptr);
-    }
-  }
-
- private:
-  static int depth;
-  static sigset_t before;
-};
-
-int SignalHold::depth = 0;
-sigset_t SignalHold::before;
 
 // A terminal that takes no output (its emulator stuck, or stopped) must not hold the
 // process up: each wait for room is bounded, and after that the rest is given up.
