@@ -2,6 +2,7 @@
 // with their goals. Google Benchmark flags (such as --benchmark_min_time) are passed on.
 
 #include <benchmark/benchmark.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -328,6 +329,121 @@ void programRows() {
   pacedAgainstBareRows();
 }
 
+// "12.3 s" or "340 ms"; a time not reached is said so.
+std::string duration(double ms, double limitMs) {
+  if (ms < 0 || ms >= 1e8) {
+    return format("not within %.0f s", limitMs / 1000);
+  }
+  return ms >= 10000 ? format("%.1f s", ms / 1000) : format("%.0f ms", ms);
+}
+
+// On a fast line, the frames with pacing are the frames without: the four fixed-seed levels.
+void fastLineFrameRows() {
+  const struct {
+    int level;
+    bool last;
+    const char* name;
+  } levels[] = {{2, false, "level 2 (the first)"},
+                {6, false, "level 6 (skull)"},
+                {11, false, "level 11"},
+                {11, true, "level 11, last phase"}};
+  for (const auto& level : levels) {
+    const Figures f = fastLineFrames(level.level, level.last);
+    const std::string figure = std::string("Fast line, frames as without answers, ") + level.name;
+    if (!has(f, "same_bytes")) {
+      failed(figure, "identical");
+      continue;
+    }
+    const bool same = get(f, "same_bytes") == 1 && get(f, "same_screens") == 1;
+    add(figure, "identical bytes and screens",
+        std::string(get(f, "same_bytes") == 1 ? "same bytes" : "other bytes") +
+            (get(f, "same_screens") == 1 ? ", same screens" : ", other screens") +
+            format(", %.0f requests in 300 frames", get(f, "requests")),
+        true, same);
+  }
+}
+
+// The game behind a relay that delivers its output at a line's rate, with the pty's speed left
+// at its default or set to the line's; and on a fast line.
+void slowLineRows() {
+  const std::string folder = binaryDir() + "/slowline";
+  mkdir(folder.c_str(), 0755);
+  const struct {
+    int level;
+    bool last;
+    const char* name;
+  } levels[] = {{0, false, "start screen, then p"},
+                {2, false, "level 2 (the first)"},
+                {6, false, "level 6 (skull)"},
+                {11, true, "level 11, last phase"}};
+  const struct {
+    double rate;
+    bool ptySpeed;
+    const char* name;
+  } lines[] = {{960, false, "9600 relay"},
+               {960, true, "9600 relay+pty"},
+               {240, false, "2400 relay"},
+               {240, true, "2400 relay+pty"},
+               {0, false, "fast line"}};
+  for (const auto& line : lines) {
+    for (const auto& level : levels) {
+      std::string file = std::string(line.name) + "-" + std::to_string(level.level) +
+                         (level.last ? "last" : "") + ".txt";
+      std::replace(file.begin(), file.end(), ' ', '-');
+      std::replace(file.begin(), file.end(), '+', '-');
+      file.insert(0, folder + "/");
+      std::fprintf(stderr, "  %s, %s\n", line.name, level.name);
+      const Figures f = slowLine({level.level, level.last, line.rate, line.ptySpeed, file});
+      const std::string figure = std::string("Slow line, ") + line.name + ", " + level.name;
+      const bool at9600 = line.rate == 960;
+      const bool at2400 = line.rate == 240;
+      const bool fast = line.rate == 0;
+      if (!has(f, "written")) {
+        failed(figure, "");
+        continue;
+      }
+      const std::string queue = format(", queue max %.0f B after 5 s, %.0f B at the end",
+                                       get(f, "queue_max_after_5s"), get(f, "queue_end"));
+      if (level.level == 0) {
+        const double ms = get(f, "p_to_level_ms");
+        add(figure, at2400 ? "p to level drawn <= 3 s" : "",
+            "p to level drawn " + duration(ms, 30000) + ", title shown " +
+                duration(get(f, "title_shown_ms"), 15000) +
+                format(", p at %.1f s", get(f, "p_pressed_ms") / 1000) + queue,
+            at2400, ms >= 0 && ms <= 3000);
+        continue;
+      }
+      const double median = get(f, "key_median_ms");
+      const double p95 = get(f, "key_p95_ms");
+      const double catchUp = get(f, "catch_up_ms");
+      const double perSecond = get(f, "bytes_per_second");
+      std::string goal;
+      bool met = true;
+      bool checked = true;
+      if (at9600) {
+        goal = "median <= 300 ms, p95 <= 1 s, queue <= 4 KB, catch-up <= 1.5 s";
+        met = median >= 0 && median <= 300 && p95 >= 0 && p95 <= 1000 &&
+              get(f, "queue_max_after_5s") <= 4096 && catchUp >= 0 && catchUp <= 1500;
+      } else if (at2400 && level.level == 2) {
+        goal = "median <= 500 ms";
+        met = median >= 0 && median <= 500;
+      } else if (fast) {
+        goal = level.level == 2 ? "median <= 60 ms, <= 280 B/s" : "median <= 60 ms";
+        met = median >= 0 && median <= 60 && (level.level != 2 || perSecond <= 280);
+      } else {
+        checked = false;
+      }
+      add(figure, goal,
+          "key median " + duration(median, 10000) + ", p95 " + duration(p95, 10000) +
+              format(" (%.0f of 80 never shown, keys from %.1f s)", get(f, "keys_unseen"),
+                     get(f, "first_key_ms") / 1000) +
+              ", catch-up " + duration(catchUp, 10000) + format(", %.0f B/s written", perSecond) +
+              queue,
+          checked, met);
+    }
+  }
+}
+
 void printTable() {
   size_t widths[4] = {6, 4, 8, 6};
   for (const Row& row : rows) {
@@ -383,6 +499,14 @@ int main(int argc, char** argv) {
   if (wanted(argc, argv, "program")) {
     std::fprintf(stderr, "start-up and the paced loop...\n");
     programRows();
+  }
+  if (wanted(argc, argv, "fastframes")) {
+    std::fprintf(stderr, "frames on a fast line...\n");
+    fastLineFrameRows();
+  }
+  if (wanted(argc, argv, "slowline")) {
+    std::fprintf(stderr, "behind a slow line...\n");
+    slowLineRows();
   }
   printTable();
   return 0;

@@ -39,4 +39,28 @@ Figures residentMemory(const std::string& program, const std::vector<std::string
 // median_ms and max_ms.
 Figures startUp(const std::string& program);
 
+// One run behind a slow line (SlowLine.cpp): the game on a pseudo-terminal whose output a relay
+// delivers at `bytesPerSecond` (0: as fast as it comes) through an unbounded queue into a
+// terminal emulator. Level 0 is the start screen, where p is pressed once the title shows;
+// otherwise the level as wordcatch_level plays it, with the hero walked by a key every 150 ms.
+// `ptySpeed` sets the pseudo-terminal's speed to the line's (9600 or 2400 baud); otherwise it
+// keeps its default. Figures: key_median_ms, key_p95_ms, keys_unseen, catch_up_ms (from the
+// last key until the screen shows it with the queue empty), bytes_per_second (written while
+// the keys come), queue_max_after_5s, queue_end; for the start screen title_shown_ms and
+// p_to_level_ms. A time of -1 was not reached. The queue every 100 ms goes to `seriesFile`.
+struct SlowLineRun {
+  int level;
+  bool lastPhase;
+  double bytesPerSecond;
+  bool ptySpeed;
+  std::string seriesFile;
+};
+Figures slowLine(const SlowLineRun& run);
+// The fixed-seed level through libvterm in process, 300 frames with the hero walking, once
+// with a terminal that answers every status request before the next frame and once with one
+// that answers none (every frame sent): same_bytes and same_screens are 1 when the two runs'
+// output (requests left out) and screens after every frame are identical; requests counts
+// those sent to the answering terminal.
+Figures fastLineFrames(int level, bool lastPhase);
+
 #endif  // BENCH_MEASURES_H

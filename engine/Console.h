@@ -80,8 +80,11 @@ class Console {
   virtual unsigned long changes() const = 0;
 
   // Sends a frame: the spans of cells that changed, or with `whole` every cell of the picture
-  // on a terminal that is to forget what it shows.
-  virtual void send(const std::vector<ScreenBuffer::Span>& spans, bool whole) = 0;
+  // on a terminal that is to forget what it shows. Returns false when the line to the terminal
+  // cannot carry the frame yet: nothing went out, and the caller takes the frame back
+  // (ScreenBuffer::takeBack) and asks for a whole one again if this was, so that the next
+  // frame sent carries every change since the last that went out.
+  virtual bool send(const std::vector<ScreenBuffer::Span>& spans, bool whole) = 0;
 
   // Whether anything may wait to be read: 1 when it may, 0 when nothing does, -1 when the
   // terminal has gone away. An idle frame costs one look.

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -46,6 +47,11 @@ Handover handover;
 volatile sig_atomic_t onScreen = 0;  // the game's screen is up: the sequences are to be sent
 std::atomic<unsigned long> changeCount(0);
 static_assert(std::atomic<unsigned long>::is_always_lock_free,
+              "a signal handler may only touch a lock-free atomic");
+
+// The answers the terminal owes the game for its status requests, for the ways out.
+std::atomic<int> owedAnswers(0);
+static_assert(std::atomic<int>::is_always_lock_free,
               "a signal handler may only touch a lock-free atomic");
 
 static_assert(std::is_same<chtype, unsigned int>::value,
@@ -147,6 +153,74 @@ bool sameModes(const termios& one, const termios& other) {
   return true;
 }
 
+// The device status report: the request, and the answer that all is well. A terminal sends
+// the answer once it has dealt with everything sent before the request.
+const char STATUS_REQUEST[] = "\033[5n";
+const char STATUS_ANSWER[] = "\033[0n";
+const int ANSWER_LENGTH = 4;
+// Where the kernel does not say how many bytes an update took: besides the cells of a span,
+// curses sends a cursor move and maybe a colour change, about this many bytes.
+const long SPAN_OVERHEAD_BYTES = 8;
+// How long a frame that sent a request waits for its answer before the game goes on.
+const int ANSWER_WAIT_MS = 4;
+// How long the game's end waits for the answers the terminal still owes.
+const long LAST_ANSWERS_MS = 300;
+const long LAST_ANSWERS_AFTER_SIGNAL_MS = 250;
+
+// Milliseconds on the steady clock. Async-signal-safe.
+long steadyMillis() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Async-signal-safe: ioctl, clock_gettime, poll and read only. Takes the answers the terminal
+// owes out of its input. When the game is over (`patient`), reads until they have come (each
+// ends in 'n') or a quarter of a second has passed, dropping whatever else was typed.
+// Otherwise the game may come back and read its keys: only input that is nothing but the
+// answers is taken.
+void readOwedAnswers(bool patient) {
+  int owed = owedAnswers.exchange(0);
+  if (owed <= 0) {
+    return;
+  }
+  if (!patient) {
+    int waiting = 0;
+    char answers[ANSWER_LENGTH * LinePacer::MOST_WAITING * 2];
+    if (ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting == owed * ANSWER_LENGTH &&
+        waiting <= static_cast<int>(sizeof answers)) {
+      const ssize_t got = read(STDIN_FILENO, answers, static_cast<size_t>(waiting));
+      static_cast<void>(got);
+    }
+    return;
+  }
+  const long giveUp = steadyMillis() + LAST_ANSWERS_AFTER_SIGNAL_MS;
+  while (owed > 0) {
+    const long left = giveUp - steadyMillis();
+    if (left <= 0) {
+      return;
+    }
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    const int ready = poll(&input, 1, static_cast<int>(left));
+    if (ready < 0 && errno == EINTR) {
+      continue;
+    }
+    if (ready <= 0 || (input.revents & POLLIN) == 0) {
+      return;
+    }
+    char bytes[256];
+    const ssize_t got = read(STDIN_FILENO, bytes, sizeof bytes);
+    if (got <= 0) {
+      return;
+    }
+    for (ssize_t i = 0; i < got; i++) {
+      if (bytes[i] == 'n') {
+        owed--;
+      }
+    }
+  }
+}
+
 // Whether curses' answer for a string capability (tigetstr) is one the terminal has: false for
 // null (the description lacks it or cancels it) and for the answer to a name that is not one
 // of a string capability, (char*)-1.
@@ -187,6 +261,73 @@ bool windowSize(int* width, int* height) {
 // past any real terminal, the game refuses to start and, in play, tells curses this much. The
 // game draws its picture at the top left, which this leaves as it is.
 const int LARGEST_SIDE = 2048;
+
+// The kernel's record of this thread's input and output, whose `wchar` counts every byte
+// written: -1 where there is none.
+int openWriteRecord() {
+  const int record = ::open("/proc/thread-self/io", O_RDONLY | O_CLOEXEC);
+  return record >= 0 ? record : ::open("/proc/self/io", O_RDONLY | O_CLOEXEC);
+}
+
+// The bytes this thread has written so far, from its record; -1 when it cannot tell.
+long writtenSoFar(int record) {
+  if (record < 0) {
+    return -1;
+  }
+  char text[512];
+  const ssize_t got = pread(record, text, sizeof text - 1, 0);
+  if (got <= 0) {
+    return -1;
+  }
+  text[got] = '\0';
+  const char* field = std::strstr(text, "wchar:");
+  if (field == nullptr) {
+    return -1;
+  }
+  char* end = nullptr;
+  const long count = std::strtol(field + 6, &end, 10);
+  return end != field + 6 ? count : -1;
+}
+
+// A terminal whose description asks where the cursor is with the device status report (the
+// cursor position request) answers that report's status request too.
+bool answersStatus() {
+  const char* request = capability("u7");
+  return isCapability(request) && std::strcmp(request, "\033[6n") == 0;
+}
+
+// Curses decodes the terminal's answer as a key code of its own, as it does a cursor key, so
+// that it is never taken apart into keys nor made of the player's keys: the first code past
+// curses' own that nothing is bound to. Returns -1 where the answer cannot be told apart.
+int defineAnswerKey() {
+  const int known = key_defined(STATUS_ANSWER);
+  if (known != 0) {
+    return known > 0 ? known : -1;
+  }
+  // Curses keeps key codes in 16 bits.
+  for (int code = KEY_MAX + 1; code < 0x7fff; code++) {
+    char* bound = keybound(code, 0);
+    if (bound != nullptr) {
+      std::free(bound);
+      continue;
+    }
+    return define_key(STATUS_ANSWER, code) == OK ? code : -1;
+  }
+  return -1;
+}
+
+// What the terminal's driver says the line carries, in bytes a second (ten bits a byte); 0 for
+// the speed a pseudo-terminal reports or faster, which says nothing of the way to the screen.
+long driverBytesPerSecond() {
+  const int baud = baudrate();
+  return baud > 0 && baud < 38400 ? baud / 10 : 0;
+}
+
+// Bytes still in the driver's output queue, -1 when it cannot tell.
+long driverQueued() {
+  int queued = 0;
+  return ioctl(STDOUT_FILENO, TIOCOUTQ, &queued) == 0 ? queued : -1;
+}
 
 // What shows on a blank besides its background: every colour pair but the terminal's own
 // (pair 0) has a black background, and boldness and the foreground colour do not show.
@@ -459,6 +600,12 @@ int CursesConsole::open() {
   werase(window);
   keypad(stdscr, TRUE);
   curs_set(0);
+  readEarly.clear();
+  answerKey = answersStatus() ? defineAnswerKey() : -1;
+  if (answerKey >= 0) {
+    pacer.restart(steadyMillis(), driverBytesPerSecond());
+    requestStatus();
+  }
   return 0;
 }
 
@@ -466,6 +613,24 @@ void CursesConsole::close() {
   if (window == nullptr) {
     return;
   }
+  // Answers still on their way would reach the shell as typed text: a terminal that answers
+  // is given a moment to send them, and they are read here. Keys read meanwhile are dropped,
+  // as the game's own are at its end.
+  const long giveUp = steadyMillis() + LAST_ANSWERS_MS;
+  while (answerKey >= 0 && pacer.isAnswering() && pacer.waitingAnswers() > 0 &&
+         steadyMillis() < giveUp) {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (poll(&input, 1, 20) < 0 && errno != EINTR) {
+      break;
+    }
+    for (ConsoleInput read = readFromCurses();
+         read.kind != ConsoleInput::NOTHING && read.kind != ConsoleInput::GONE;
+         read = readFromCurses()) {
+    }
+  }
+  answerKey = -1;
+  owedAnswers.store(0);
+  readEarly.clear();
   curs_set(1);
   endwin();
   const SignalHold hold;
@@ -529,24 +694,101 @@ void CursesConsole::fit(int columnCount, int rowCount) {
   wresize(window, std::min(rowCount, LINES), std::min(columnCount, COLS));
   // Curses may now have a word about the new size among the keys.
   sizeWordHeld = true;
+  // Answers to the requests sent before a stop may have gone to the shell, and a new size
+  // may be a new terminal: the pacing starts over from a request.
+  if (answerKey >= 0) {
+    pacer.resume();
+    requestStatus();
+  }
 }
 
 unsigned long CursesConsole::changes() const {
   return changeCount.load();
 }
 
-void CursesConsole::send(const std::vector<ScreenBuffer::Span>& spans, bool whole) {
+bool CursesConsole::send(const std::vector<ScreenBuffer::Span>& spans, bool whole) {
+  const long now = answerKey >= 0 ? steadyMillis() : 0;
+  if (answerKey >= 0) {
+    const bool answering = pacer.isAnswering();
+    const bool due = pacer.frameDue(now, pacer.wantsDriverQueue() ? driverQueued() : -1);
+    if (answering != pacer.isAnswering()) {
+      oweAnswers();
+    }
+    if (!due) {
+      return false;
+    }
+  }
   if (whole) {
     clearok(curscr, TRUE);
   }
+  long estimate = 0;
   for (const ScreenBuffer::Span& span : spans) {
     mvwaddchnstr(window, span.row, span.column, span.cells, span.length);
+    estimate += span.length + SPAN_OVERHEAD_BYTES;
   }
   wnoutrefresh(window);
+  // What the update really costs the line, colour changes and cursor moves included, is what
+  // curses writes: the kernel counts it, where it can. The record is open only meanwhile, so
+  // that it never takes a descriptor the game needs (with few left, the estimate serves).
+  const int record = answerKey >= 0 ? openWriteRecord() : -1;
+  const long before = writtenSoFar(record);
   doupdate();
+  const long after = before >= 0 ? writtenSoFar(record) : -1;
+  if (record >= 0) {
+    ::close(record);
+  }
+  const long bytes = after >= before && before >= 0 ? after - before : estimate;
+  if (answerKey >= 0 && pacer.frameSent(now, bytes)) {
+    requestStatus();
+    // A terminal close by answers within a few milliseconds: the answer is read at once
+    // rather than a frame later.
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (poll(&input, 1, ANSWER_WAIT_MS) > 0) {
+      readAhead();
+    }
+  }
+  return true;
+}
+
+void CursesConsole::requestStatus() {
+  // Curses has written out everything before: the request goes behind it.
+  size_t done = 0;
+  while (done < sizeof STATUS_REQUEST - 1) {
+    const ssize_t wrote =
+        write(STDOUT_FILENO, STATUS_REQUEST + done, sizeof STATUS_REQUEST - 1 - done);
+    if (wrote < 0 && errno == EINTR) {
+      continue;
+    }
+    if (wrote <= 0) {
+      return;
+    }
+    done += static_cast<size_t>(wrote);
+  }
+  pacer.requestSent(steadyMillis());
+  oweAnswers();
+}
+
+void CursesConsole::oweAnswers() {
+  // A terminal that has not answered yet may never answer: no way out waits for it.
+  owedAnswers.store(pacer.isAnswering() ? pacer.waitingAnswers() : 0);
+}
+
+void CursesConsole::readAhead() {
+  for (ConsoleInput read = readFromCurses(); read.kind != ConsoleInput::NOTHING;
+       read = readFromCurses()) {
+    if (read.kind != ConsoleInput::OTHER) {
+      readEarly.push_back(read);
+    }
+    if (read.kind == ConsoleInput::GONE) {
+      return;
+    }
+  }
 }
 
 int CursesConsole::waiting() {
+  if (!readEarly.empty()) {
+    return 1;
+  }
   // One look at the terminal says whether anything waits and whether it is still there.
   pollfd terminal{STDIN_FILENO, POLLIN, 0};
   const int ready = poll(&terminal, 1, 0);
@@ -559,11 +801,26 @@ int CursesConsole::waiting() {
 }
 
 ConsoleInput CursesConsole::read() {
+  if (!readEarly.empty()) {
+    const ConsoleInput early = readEarly.front();
+    readEarly.pop_front();
+    return early;
+  }
+  return readFromCurses();
+}
+
+ConsoleInput CursesConsole::readFromCurses() {
   ConsoleInput input;
   errno = 0;
   const int key = wgetch(stdscr);
   if (key == ERR) {
     input.kind = errno == EIO ? ConsoleInput::GONE : ConsoleInput::NOTHING;
+  } else if (answerKey >= 0 && key == answerKey) {
+    // The terminal's answer to a status request, not a key: the line has carried everything
+    // sent before the request.
+    pacer.answered(steadyMillis());
+    oweAnswers();
+    input.kind = ConsoleInput::OTHER;
   } else if (key == KEY_RESIZE || inUnknownSequence(key)) {
     // Not a key the player pressed: curses' word about the size it was told of in fit, which
     // the loop has acted on already, or part of a sequence curses did not know.
@@ -652,7 +909,8 @@ void CursesConsole::prepareScreen(bool mouse) {
   onScreen = 1;
 }
 
-void CursesConsole::restore() {
+void CursesConsole::restore(bool forGood) {
+  readOwedAnswers(forGood);
   if (onScreen != 0) {
     writeAll(handover.leave, handover.leaveLength);
   }

@@ -1,9 +1,11 @@
 #ifndef ENGINE_CURSESCONSOLE_H
 #define ENGINE_CURSESCONSOLE_H
 
+#include <deque>
 #include <string>
 
 #include "engine/Console.h"
+#include "engine/LinePacer.h"
 
 typedef struct _win_st WINDOW;
 
@@ -43,8 +45,11 @@ class CursesConsole : public Console {
   void fit(int columns, int rows) override;
   unsigned long changes() const override;
 
-  // Hands curses the spans and has it send the terminal what changed, in one update.
-  void send(const std::vector<ScreenBuffer::Span>& spans, bool whole) override;
+  // Hands curses the spans and has it send the terminal what changed, in one update; or, where
+  // the terminal answers status requests and the line has not carried the frames before,
+  // sends nothing and returns false (see LinePacer). A request follows the frames the pacer
+  // asks it after, and its answer is read at once when it comes within a few milliseconds.
+  bool send(const std::vector<ScreenBuffer::Span>& spans, bool whole) override;
 
   int waiting() override;
   ConsoleInput read() override;
@@ -52,8 +57,12 @@ class CursesConsole : public Console {
 
   // For the signal treatments; each async-signal-safe.
   // Leaves the game's screen and puts the modes the game found back; does nothing while the
-  // terminal is not open. Gives up after a wait when the terminal takes no output.
-  static void restore();
+  // terminal is not open. Gives up after a wait when the terminal takes no output. First the
+  // answers the terminal still owes to status requests are taken from the input, so that the
+  // shell does not read them as typed text: when the game ends (`forGood`) they are waited for
+  // a quarter of a second at most, whatever else was typed dropped; before a stop, after which
+  // the game reads its keys again, they are taken only when the input holds nothing else.
+  static void restore(bool forGood);
   // Puts the game's own modes back and enters its screen again, then counts a change.
   static void comeBack();
   // Counts a change of the terminal's size.
@@ -67,10 +76,26 @@ class CursesConsole : public Console {
   // when `mouse` is set.
   void prepareScreen(bool mouse);
 
+  // Sends the terminal a status request behind everything curses has sent.
+  void requestStatus();
+  // Reads what the terminal has sent by now: answers are taken, anything else kept for read.
+  void readAhead();
+  // Tells the signal treatments how many answers the terminal owes.
+  void oweAnswers();
+  // The next thing curses has, with the terminal's answers taken and turned into OTHER.
+  ConsoleInput readFromCurses();
+
   WINDOW* window = nullptr;  // the window curses shows, which holds the picture on show
   Look look{};
   // Curses holds a word about a new size among the keys, to be read.
   bool sizeWordHeld = false;
+  // Which frames go out, where the terminal answers status requests: curses reads the answer
+  // as a key code of its own, answerKey, never a key the player pressed. -1 where the game
+  // sends no requests.
+  LinePacer pacer;
+  int answerKey = -1;
+  // Read while looking for an answer after a request, for read to hand out first.
+  std::deque<ConsoleInput> readEarly;
   // Whether the key read is part of a control sequence curses did not know, which is then
   // dropped whole: Esc followed by O and one more key, or by [ and a sequence's parameters up
   // to its final byte. An Esc followed by anything else, or by nothing, is a key of its own.

@@ -109,7 +109,12 @@ void GraphicsManager::swapBuffers() {
   if (!backBuffer.endFrame(whole) || console == nullptr) {
     return;
   }
-  console->send(backBuffer.spans(), whole);
+  if (!console->send(backBuffer.spans(), whole)) {
+    // The line has not carried the frames before: this one waits in the back buffer's
+    // comparison, and the next frame sent shows the newest picture.
+    backBuffer.takeBack();
+    repaintWanted = whole;
+  }
 }
 
 void GraphicsManager::resized() {

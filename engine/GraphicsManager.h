@@ -60,7 +60,9 @@ class GraphicsManager : public Manager {
   // the frame. Returns 0, or -1 (nothing drawn) for an empty frame.
   int drawFrame(Position pos, const Frame& frame, bool centered, int color);
   // Shows everything drawn since the previous swap, then clears the back buffer for the next
-  // frame. A frame that drew exactly the picture on show costs no terminal update at all.
+  // frame. A frame that drew exactly the picture on show costs no terminal update at all, and
+  // one the terminal does not take (a slow line still carrying the ones before) stays unsent:
+  // the next frame sent carries every change since.
   // After a resize or a resume the whole picture is sent again. While the terminal is smaller
   // than the screen the game started with, the bottom row shows a notice of the size needed.
   void swapBuffers();

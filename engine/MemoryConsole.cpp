@@ -73,7 +73,7 @@ unsigned long MemoryConsole::changes() const {
   return changeCount;
 }
 
-void MemoryConsole::send(const std::vector<ScreenBuffer::Span>& spans, bool whole) {
+bool MemoryConsole::send(const std::vector<ScreenBuffer::Span>& spans, bool whole) {
   frames++;
   if (whole) {
     wholeFrames++;
@@ -90,6 +90,7 @@ void MemoryConsole::send(const std::vector<ScreenBuffer::Span>& spans, bool whol
       }
     }
   }
+  return true;
 }
 
 int MemoryConsole::waiting() {

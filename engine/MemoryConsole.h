@@ -34,8 +34,8 @@ class MemoryConsole : public Console {
   void fit(int columns, int rows) override;
   unsigned long changes() const override;
 
-  // Keeps the spans' characters in the picture.
-  void send(const std::vector<ScreenBuffer::Span>& spans, bool whole) override;
+  // Keeps the spans' characters in the picture; takes every frame.
+  bool send(const std::vector<ScreenBuffer::Span>& spans, bool whole) override;
 
   int waiting() override;
   ConsoleInput read() override;

@@ -24,7 +24,8 @@ ScreenBuffer::ScreenBuffer()
       columnCount(0),
       rowCount(0),
       visibleColumnCount(0),
-      visibleRowCount(0) {}
+      visibleRowCount(0),
+      canTakeBack(false) {}
 
 void ScreenBuffer::reset(int width, int height, Layout cellLayout, unsigned int clearedCell,
                          bool everyBlankCleared) {
@@ -39,9 +40,14 @@ void ScreenBuffer::reset(int width, int height, Layout cellLayout, unsigned int 
   drawn.assign(cells, cleared);
   shown.assign(cells, cleared);
   sent.assign(cells, cleared);
-  // One span a row at most: ending a frame never allocates.
+  shownBefore.assign(cells, cleared);
+  // One span a row at most, and never more cells than the screen's: ending a frame never
+  // allocates.
   changed.clear();
   changed.reserve(static_cast<size_t>(rowCount));
+  overwritten.clear();
+  overwritten.reserve(cells);
+  canTakeBack = false;
 }
 
 void ScreenBuffer::setVisible(int width, int height) {
@@ -91,8 +97,25 @@ unsigned int ScreenBuffer::firstCharacterAttributes(bool whole) const {
   return cleared & layout.attributes;
 }
 
+void ScreenBuffer::takeBack() {
+  if (!canTakeBack) {
+    return;
+  }
+  canTakeBack = false;
+  const unsigned int* before = overwritten.data();
+  for (const Span& span : changed) {
+    std::copy(before, before + span.length,
+              sent.begin() + static_cast<long>(span.row) * columnCount + span.column);
+    before += span.length;
+  }
+  changed.clear();
+  shown.swap(shownBefore);
+}
+
 bool ScreenBuffer::endFrame(bool whole) {
   changed.clear();
+  overwritten.clear();
+  canTakeBack = false;
   if (!whole && drawn == shown) {
     std::fill(drawn.begin(), drawn.end(), cleared);
     return false;
@@ -120,6 +143,9 @@ bool ScreenBuffer::endFrame(bool whole) {
     // in use: a moving letter and its trail, or a letter and the blanks around it, then go
     // out with no attribute change between them. Curses writes a short gap of unchanged
     // cells again rather than move the cursor past it, so such gaps count as going out.
+    if (first <= last) {
+      overwritten.insert(overwritten.end(), window + first, window + last + 1);
+    }
     int previous = first - 1;
     for (int x = first; x <= last; x++) {
       if (!whole && now[x] == before[x]) {
@@ -142,7 +168,11 @@ bool ScreenBuffer::endFrame(bool whole) {
       changed.push_back(Span{y, first, last - first + 1, window + first});
     }
   }
-  drawn.swap(shown);
+  // The frame is the picture on show; the one before is kept for takeBack, and its cells make
+  // the next frame's, cleared.
+  shownBefore.swap(shown);
+  shown.swap(drawn);
   std::fill(drawn.begin(), drawn.end(), cleared);
+  canTakeBack = true;
   return true;
 }

@@ -53,6 +53,11 @@ class ScreenBuffer {
   // what the window needs: every visible cell when `whole`. Either way the next frame starts
   // with every cell cleared.
   bool endFrame(bool whole);
+  // The frame last ended did not go out after all (the terminal could not take it yet): the
+  // picture on show and the window are again what they were before it, so that the next frame
+  // that ends is compared with what the terminal shows and its spans carry every change since.
+  // Only right after an endFrame that returned true; once.
+  void takeBack();
   // The spans of the last endFrame that returned true, top row first.
   const std::vector<Span>& spans() const { return changed; }
 
@@ -84,6 +89,11 @@ class ScreenBuffer {
   std::vector<unsigned int> shown;
   std::vector<unsigned int> sent;
   std::vector<Span> changed;
+  // For takeBack: the picture on show before the last endFrame, and the window's cells that
+  // its spans overwrote, span after span.
+  std::vector<unsigned int> shownBefore;
+  std::vector<unsigned int> overwritten;
+  bool canTakeBack;
 };
 
 #endif  // ENGINE_SCREENBUFFER_H

@@ -87,13 +87,13 @@ void onEnd(int signal) {
     return;
   }
   // Asked twice: the loop is not getting there, so leave at once with the terminal restored.
-  CursesConsole::restore();
+  CursesConsole::restore(true);
   endByDefault(signal);
 }
 
 // Async-signal-safe: the restore, sigaction and raise only. Runs on the crash stack.
 void onCrash(int signal) {
-  CursesConsole::restore();
+  CursesConsole::restore(true);
   // What was there before takes over, as soon as this handler returns: a signal sent is still
   // pending, and a fault happens again.
   sigaction(signal, &previous[signal], nullptr);
@@ -103,7 +103,7 @@ void onCrash(int signal) {
 // Async-signal-safe: the restore, sigaction, sigprocmask, sigpending and raise only.
 void onSuspend(int) {
   const int savedErrno = errno;
-  CursesConsole::restore();
+  CursesConsole::restore(false);
   // Stop for real, with the default action, until something continues the game.
   struct sigaction stop {};
   stop.sa_handler = SIG_DFL;

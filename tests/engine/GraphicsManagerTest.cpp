@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/EventKeyboard.h"
 #include "engine/GameManager.h"
+#include "engine/InputManager.h"
 #include "engine/Sprite.h"
 #include "engine/ViewObject.h"
 #include "engine/WorldManager.h"
@@ -470,4 +472,96 @@ TEST(GraphicsManager, WithoutColoursEachColourHasItsOwnLook) {
       }
     });
   }
+}
+
+namespace {
+
+// Ten rows of one letter: a frame of some 600 changed cells.
+void drawRowsOf(char letter) {
+  const std::string row(60, letter);
+  for (int y = 2; y < 12; y++) {
+    graphics().drawString(Position(5, y), row, LEFT_JUSTIFIED, COLOR_DEFAULT);
+  }
+}
+
+int count(const std::string& text, const std::string& part) {
+  int found = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    found++;
+  }
+  return found;
+}
+
+const char STATUS_REQUEST[] = "\033[5n";
+
+}  // namespace
+
+// Behind a line that has not carried the frames before, the game goes on drawing but sends
+// nothing; once the terminal answers, the next frame shows the newest picture. The answer
+// arrives among the keys, right after an Escape and before a letter, and is neither.
+TEST(GraphicsManager, FramesTheTerminalHasNotAnsweredForAreHeldAndTheNewestGoesOut) {
+  runScenario([](Terminal& terminal) {
+    terminal.keepAnswers(true);
+    startGame();
+    std::vector<int> keys;
+    Probe* listener = new Probe("listener");
+    listener->registerInterest("__keyboard__");
+    listener->react = [&keys](Event* event) {
+      keys.push_back(static_cast<EventKeyboard*>(event)->getKey());
+    };
+    InputManager& input = InputManager::getInstance();
+
+    // Until the terminal has answered once, frames go out as they always did.
+    drawRowsOf('a');
+    show(terminal);
+    ASSERT_EQ(terminal.row(2).substr(5, 3), "aaa");
+    ASSERT_EQ(count(terminal.sendAnswers(), "\033[0n"), 1);
+    input.getInput();
+    EXPECT_TRUE(keys.empty());
+
+    // The terminal answers: a large frame goes out with a request behind it.
+    drawRowsOf('b');
+    terminal.sync();
+    graphics().swapBuffers();
+    EXPECT_EQ(count(terminal.sync(), STATUS_REQUEST), 1);
+    ASSERT_EQ(terminal.row(2).substr(5, 3), "bbb");
+
+    // No answer yet: frames are drawn and held back.
+    for (char letter : {'c', 'd', 'e'}) {
+      drawRowsOf(letter);
+      EXPECT_EQ(sent(terminal), 0) << letter;
+      EXPECT_EQ(terminal.row(2).substr(5, 3), "bbb") << letter;
+    }
+
+    // The answer arrives after an Escape and before an x, all at once.
+    const std::string answers = terminal.sendAnswers();
+    ASSERT_EQ(answers, "\033[0n");
+    terminal.typeBytes("\033" + answers + "x");
+    for (int frame = 0; frame < 4; frame++) {
+      input.getInput();
+    }
+    EXPECT_EQ(keys, (std::vector<int>{27, 'x'}));
+    drawRowsOf('f');
+    EXPECT_GT(sent(terminal), 0);
+    EXPECT_EQ(terminal.row(2).substr(5, 3), "fff");
+    EXPECT_EQ(terminal.row(11).substr(60, 5), "fffff");
+  });
+}
+
+// A terminal that answers no status request gets one, as the game starts, and from then on
+// every frame as it always had them.
+TEST(GraphicsManager, ATerminalThatNeverAnswersGetsEveryFrame) {
+  runScenario([](Terminal& terminal) {
+    startGame();
+    int requests = count(terminal.sync(), STATUS_REQUEST);
+    for (char letter : {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'}) {
+      drawRowsOf(letter);
+      graphics().swapBuffers();
+      const std::string frame = terminal.sync();
+      EXPECT_GT(frame.size(), 600u) << letter;
+      requests += count(frame, STATUS_REQUEST);
+      EXPECT_EQ(terminal.row(2).substr(5, 3), std::string(3, letter));
+    }
+    EXPECT_EQ(requests, 1);
+  });
 }

@@ -264,3 +264,42 @@ TEST(ScreenBuffer, OddBytesAreQuestionMarksAndWithoutColoursEveryBlankIsCleared)
     }
   }
 }
+
+// A frame the terminal did not take (a slow line still busy) is taken back: the next frame is
+// compared with the picture the terminal shows, and its spans are those it would have had had
+// the held frame never been drawn, also where the held frame changed a cell in the gap of a
+// span the next one sends (a stale cell there would reach the terminal).
+TEST(ScreenBuffer, AFrameTakenBackLeavesTheNextOneAsIfItHadNeverBeenDrawn) {
+  ScreenBuffer paced;
+  ScreenBuffer plain;
+  for (ScreenBuffer* buffer : {&paced, &plain}) {
+    buffer->reset(30, 3, LAYOUT, CLEARED, false);
+    put(*buffer, 0, 0, "a", RED);
+    put(*buffer, 20, 0, "b", GREEN);
+    put(*buffer, 5, 1, "hero", YELLOW);
+    ASSERT_FALSE(endFrame(*buffer).empty());
+  }
+  // Held: a letter in the middle of row 0, the hero moved, and a whole frame asked for.
+  put(paced, 0, 0, "a", RED);
+  put(paced, 10, 0, "x", WHITE);
+  put(paced, 20, 0, "b", GREEN);
+  put(paced, 6, 1, "hero", YELLOW);
+  ASSERT_FALSE(endFrame(paced).empty());
+  paced.takeBack();
+  // The next frame: row 0's ends change, its middle is as before; the hero back where it was.
+  for (ScreenBuffer* buffer : {&paced, &plain}) {
+    put(*buffer, 0, 0, "c", RED);
+    put(*buffer, 20, 0, "d", GREEN);
+    put(*buffer, 5, 1, "hero", YELLOW);
+  }
+  const std::vector<Sent> expected = endFrame(plain);
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(endFrame(paced), expected);
+  // And after it both show the same picture: a frame like it needs nothing in either.
+  for (ScreenBuffer* buffer : {&paced, &plain}) {
+    put(*buffer, 0, 0, "c", RED);
+    put(*buffer, 20, 0, "d", GREEN);
+    put(*buffer, 5, 1, "hero", YELLOW);
+    EXPECT_TRUE(endFrame(*buffer).empty());
+  }
+}

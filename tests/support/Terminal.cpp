@@ -153,10 +153,33 @@ void Terminal::feed(const std::string& bytes) {
   // The emulator copies each write's text onto its stack, four bytes a character: a long
   // stretch of output fed at once took 800 KB, more than a game played on a small stack has.
   const size_t piece = 4096;
+  const size_t typedBefore = typed.size();
   for (size_t done = 0; done < bytes.size(); done += piece) {
     vterm_input_write(vt, bytes.data() + done, std::min(piece, bytes.size() - done));
   }
   vterm_screen_flush_damage(screen);
+  // Whatever the emulator sent back while reading the program's output answers the program.
+  if (keepingAnswers) {
+    answers.append(typed, typedBefore, std::string::npos);
+  }
+  typed.resize(typedBefore);
+}
+
+void Terminal::keepAnswers(bool on) {
+  keepingAnswers = on;
+  if (!on) {
+    answers.clear();
+  }
+}
+
+std::string Terminal::sendAnswers() {
+  std::string sent = answers;
+  answers.clear();
+  const std::string keys = typed;
+  typed = sent;
+  flushTyped();
+  typed = keys;
+  return sent;
 }
 
 pid_t Terminal::spawn(const std::string& program, const std::vector<std::string>& arguments,

@@ -78,6 +78,14 @@ class Terminal {
   // Raw bytes into the terminal, as if typed.
   void typeBytes(const std::string& bytes);
 
+  // What the emulator answers to the program's requests (a status report, say) is dropped, as
+  // by a terminal that answers none, unless answers are kept: then each waits, in order, for
+  // sendAnswers, as on a line that has not carried them back yet. Keys never carry them.
+  void keepAnswers(bool on);
+  // Sends the answers kept so far (after sync brought the emulator up to date) and waits until
+  // curses can read them; returns their bytes.
+  std::string sendAnswers();
+
   // Throws away what the program writes from now on instead of keeping it for the emulator,
   // for runs that never look at the screen.
   void discardOutput();
@@ -106,6 +114,8 @@ class Terminal {
   VTermScreen* screen;
   VTermScreenCallbacks callbacks;
   std::string typed;  // what the emulator answered for the keys typed, not yet sent
+  bool keepingAnswers = false;
+  std::string answers;  // what it answered to the program's requests, kept, not yet sent
   bool cursorShown;
   bool alternate;
   bool mouse;
