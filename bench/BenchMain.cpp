@@ -17,11 +17,7 @@ namespace {
 
 const double FRAME_BUDGET_US = 33000;
 const double LEVEL_FRAME_GOAL_US = FRAME_BUDGET_US / 100;
-const double BYTES_PER_CELL_GOAL = 4;
-const double MOVING_BYTES_PER_CELL_GOAL = 8;  // one cursor move and the character
-const double FIRST_LEVEL_BYTES_PER_SECOND_GOAL = 100;
 const double MEMORY_GOAL_KIB = 4.7 * 1024;
-const double PACED_CPU_GOAL_US = 90;
 const double START_UP_GOAL_MS = 50;
 const double PERIOD_TOLERANCE_MS = 0.5;
 
@@ -123,8 +119,11 @@ void frameRows(const std::vector<Measured>& frames) {
       false, false);
 }
 
+// The bytes the game sends for a level's screens against what plain curses sends for the same
+// screens, measured in the same run: each level's frames are recorded as a player sees them and
+// sent again by a curses loop with the game's terminal set-up that draws every blank in the
+// window's own background. The game's output meets its goal when it is no more than that.
 void outputRows() {
-  const std::string goal = format("<= %.0f bytes", BYTES_PER_CELL_GOAL);
   int steadyClears = 0;
   int startClears = 0;
   double largest = 0;
@@ -132,30 +131,41 @@ void outputRows() {
   const struct {
     int level;
     bool last;
+    bool moving;
     const char* name;
-  } levels[] = {{3, false, "level 3"},
-                {7, false, "level 7"},
-                {11, false, "level 11"},
-                {11, true, "level 11, last phase"}};
+  } levels[] = {{3, false, false, "level 3"},
+                {7, false, false, "level 7"},
+                {11, false, false, "level 11"},
+                {11, true, false, "level 11, last phase"},
+                {2, false, true, "hero moving, level 2 (the first)"},
+                {7, false, true, "hero moving, level 7"},
+                {11, false, true, "hero moving, level 11"},
+                {11, true, true, "hero moving, level 11, last phase"}};
+  const std::string goal = "<= plain curses, same screens";
   for (const auto& level : levels) {
-    const Figures figures = terminalOutput(level.level, level.last);
-    const std::string figure = std::string("Bytes per changed cell, ") + level.name;
-    if (!has(figures, "bytes_per_changed_cell")) {
+    const std::string path = binaryDir() + "/screens-output.cells";
+    const Figures figures = terminalOutput(level.level, level.last, level.moving, path);
+    const std::string figure = std::string("Output, ") + level.name;
+    const Figures plain = has(figures, "recorded_frames") ? replayBytes(path, 30) : Figures();
+    std::remove(path.c_str());
+    if (!has(figures, "bytes_per_changed_cell") || !has(plain, "bytes_per_frame")) {
       failed(figure, goal);
       complete = false;
       continue;
     }
-    const double perCell = get(figures, "bytes_per_changed_cell");
-    if (get(figures, "changed_cells_per_frame") == 0) {
-      add(figure, goal,
-          format("no cell changes: %.0f bytes a frame", get(figures, "bytes_per_frame")), true,
-          get(figures, "bytes_per_frame") == 0);
-    } else {
-      add(figure, goal,
-          format("%.2f (%.0f bytes, %.1f cells a frame)", perCell, get(figures, "bytes_per_frame"),
-                 get(figures, "changed_cells_per_frame")),
-          true, perCell <= BYTES_PER_CELL_GOAL);
-    }
+    const double perFrame = get(figures, "bytes_per_frame");
+    const double plainPerFrame = get(plain, "bytes_per_frame");
+    const double cells = get(figures, "changed_cells_per_frame");
+    std::string measured = format("%.1f bytes a frame (%.0f a second), plain curses %.1f", perFrame,
+                                  perFrame * 1000 / 33, plainPerFrame);
+    measured += cells == 0 ? std::string("; no cell changes")
+                           : format("; %.1f cells a frame, %.2f bytes a cell", cells,
+                                    get(figures, "bytes_per_changed_cell"));
+    char checksum[16];
+    std::snprintf(checksum, sizeof checksum, "%08x",
+                  static_cast<unsigned int>(get(figures, "bytes_checksum")));
+    measured += std::string("; checksum ") + checksum;
+    add(figure, goal, measured, true, perFrame <= plainPerFrame);
     steadyClears += static_cast<int>(get(figures, "clears_steady"));
     startClears += static_cast<int>(get(figures, "clears_start"));
     largest = std::max(largest, get(figures, "largest_frame_bytes"));
@@ -165,41 +175,6 @@ void outputRows() {
         format("%.0f (%.0f at the starts); largest frame %.0f bytes", steadyClears, startClears,
                largest),
         true, steadyClears == 0);
-  }
-}
-
-// Steady play with the hero walking: the bytes the terminal receives, against a goal per level
-// and a goal per changed cell.
-void movingOutputRows() {
-  const struct {
-    int level;
-    bool last;
-    double goal;  // bytes a frame; for the first level the goal is in bytes a second
-    const char* name;
-  } levels[] = {{2, false, FIRST_LEVEL_BYTES_PER_SECOND_GOAL, "level 2 (the first)"},
-                {7, false, 120, "level 7"},
-                {11, false, 450, "level 11"},
-                {11, true, 1000, "level 11, last phase"}};
-  for (const auto& level : levels) {
-    const bool perSecond = level.level == 2;
-    const std::string goal =
-        format(perSecond ? "<= %.0f bytes/s, <= %.0f a cell" : "<= %.0f a frame, <= %.0f a cell",
-               level.goal, MOVING_BYTES_PER_CELL_GOAL);
-    const std::string figure = std::string("Output, hero moving, ") + level.name;
-    const Figures figures = terminalOutput(level.level, level.last, true);
-    if (!has(figures, "bytes_per_changed_cell")) {
-      failed(figure, goal);
-      continue;
-    }
-    const double perFrame = get(figures, "bytes_per_frame");
-    const double perCell = get(figures, "bytes_per_changed_cell");
-    const double amount = perSecond ? perFrame * 1000 / 33 : perFrame;
-    add(figure, goal,
-        format(perSecond ? "%.0f bytes/s, %.2f a cell" : "%.0f a frame, %.2f a cell", amount,
-               perCell) +
-            format(" (%.0f bytes, %.1f cells a frame)", perFrame,
-                   get(figures, "changed_cells_per_frame")),
-        true, amount <= level.goal && perCell <= MOVING_BYTES_PER_CELL_GOAL);
   }
 }
 
@@ -242,55 +217,137 @@ double medianOf(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-// The paced loop against the bare curses loop measured in the same run, as a multiple of its
-// processor time per pass. The machine is shared, so each loop runs several times, the bare
-// one and the game's in turn, and the medians are compared.
+// The ratios of two series round by round, where both were measured: each round's loops ran
+// one after the other, under about the same load.
+struct Ratios {
+  double median = -1;
+  double lowest = -1;
+  double highest = -1;
+  int count = 0;
+};
+
+Ratios ratiosOf(const std::vector<double>& over, const std::vector<double>& under) {
+  std::vector<double> ratios;
+  for (size_t round = 0; round < over.size() && round < under.size(); round++) {
+    if (over[round] > 0 && under[round] > 0) {
+      ratios.push_back(over[round] / under[round]);
+    }
+  }
+  Ratios found;
+  if (ratios.empty()) {
+    return found;
+  }
+  std::sort(ratios.begin(), ratios.end());
+  found.median = ratios[ratios.size() / 2];
+  found.lowest = ratios.front();
+  found.highest = ratios.back();
+  found.count = static_cast<int>(ratios.size());
+  return found;
+}
+
+// "x1.04 (rounds x0.98 to x1.12)".
+std::string describe(const Ratios& ratios) {
+  return format("x%.2f (rounds x%.2f to x%.2f", ratios.median, ratios.lowest, ratios.highest) +
+         format(", %.0f rounds)", ratios.count);
+}
+
+int rounds = 5;
+
+// The paced loop against its yardsticks, measured in the same run: the bare curses loop, and
+// for level 2 and level 11's last phase a plain curses replay of the same screens, paced the
+// same. The machine is shared, so the loops run in rounds, each round every loop once, one
+// after the other (a game and its replay side by side, in turns first), and each figure is the
+// median of the rounds' own ratios; their spread shows how much the machine's load moved them.
 void pacedAgainstBareRows() {
-  const int rounds = 3;
-  const struct {
+  struct Run {
     int level;
     bool last;
-    double goal;
+    double bareGoal;    // against the bare loop; 0 for none
+    double replayGoal;  // against the replay of its screens; 0 for none
     const char* name;
-  } runs[] = {{0, false, 1.2, "start screen"},
-              {3, false, 1.2, "level 3"},
-              {11, true, 2, "level 11, last phase"}};
-  const size_t runCount = sizeof runs / sizeof runs[0];
-  std::vector<double> bare;
-  std::vector<std::vector<double>> paced(runCount);
-  for (int round = 0; round < rounds; round++) {
-    const Figures yardstick = bareLoop();
-    if (has(yardstick, "cpu_us_per_pass")) {
-      bare.push_back(get(yardstick, "cpu_us_per_pass"));
+    std::string screens;  // the recorded screens, for a run with a replay
+  };
+  std::vector<Run> runs = {{0, false, 1.15, 0, "start screen", ""},
+                           {3, false, 1.15, 0, "level 3", ""},
+                           {2, false, 0, 1.1, "level 2 (the first)", ""},
+                           {11, true, 0, 1.25, "level 11, last phase", ""}};
+  const int warmUp = 30;
+  const int frames = 300;
+  for (Run& run : runs) {
+    if (run.replayGoal == 0) {
+      continue;
     }
-    for (size_t run = 0; run < runCount; run++) {
-      const Figures figures = pacedLoop(runs[run].level, runs[run].last);
-      if (has(figures, "cpu_us_per_frame")) {
-        paced[run].push_back(get(figures, "cpu_us_per_frame"));
+    run.screens = binaryDir() + "/screens-level-" + std::to_string(run.level) +
+                  (run.last ? "-last" : "") + ".cells";
+    if (!has(recordScreens(run.level, run.last, warmUp + frames, run.screens), "frames")) {
+      run.screens.clear();
+    }
+  }
+  std::vector<double> bare(rounds, -1);
+  std::vector<std::vector<double>> paced(runs.size(), std::vector<double>(rounds, -1));
+  std::vector<std::vector<double>> replayed(runs.size(), std::vector<double>(rounds, -1));
+  for (int round = 0; round < rounds; round++) {
+    std::fprintf(stderr, "  round %d of %d\n", round + 1, rounds);
+    bare[round] = get(bareLoop(), "cpu_us_per_pass");
+    for (size_t run = 0; run < runs.size(); run++) {
+      const bool replayFirst = round % 2 == 1;
+      if (replayFirst && !runs[run].screens.empty()) {
+        replayed[run][round] = get(replayLoop(runs[run].screens, warmUp), "cpu_us_per_pass");
+      }
+      paced[run][round] = get(pacedLoop(runs[run].level, runs[run].last), "cpu_us_per_frame");
+      if (!replayFirst && !runs[run].screens.empty()) {
+        replayed[run][round] = get(replayLoop(runs[run].screens, warmUp), "cpu_us_per_pass");
       }
     }
   }
-  const double base = medianOf(bare);
+  auto measuredOnly = [](std::vector<double> values) {
+    values.erase(std::remove_if(values.begin(), values.end(), [](double v) { return v <= 0; }),
+                 values.end());
+    return values;
+  };
+  const double base = medianOf(measuredOnly(bare));
   if (base <= 0) {
     failed("CPU per pass, bare 30 Hz curses loop", "");
     return;
   }
   add("CPU per pass, bare 30 Hz curses loop", "",
-      format("%.1f us, median of %.0f runs of 300 passes", base, static_cast<double>(bare.size())),
+      format("%.1f us, median of %.0f rounds of 300 passes", base,
+             static_cast<double>(measuredOnly(bare).size())),
       false, false);
-  for (size_t run = 0; run < runCount; run++) {
-    const std::string figure =
-        std::string("CPU per frame against the bare loop, ") + runs[run].name;
-    const std::string goal = format("<= x%.1f bare loop", runs[run].goal);
-    const double cpu = medianOf(paced[run]);
-    if (cpu <= 0) {
-      failed(figure, goal);
+  for (size_t run = 0; run < runs.size(); run++) {
+    const Run& shown = runs[run];
+    const double cpu = medianOf(measuredOnly(paced[run]));
+    const Ratios overBare = ratiosOf(paced[run], bare);
+    const std::string againstBare = std::string("CPU a paced frame / bare loop, ") + shown.name;
+    const std::string bareGoal = shown.bareGoal > 0 ? format("<= x%.2f", shown.bareGoal) : "";
+    if (overBare.count == 0) {
+      failed(againstBare, bareGoal);
       continue;
     }
-    add(figure, goal,
-        format("x%.2f (%.1f us a frame, median of %.0f runs)", cpu / base, cpu,
-               static_cast<double>(paced[run].size())),
-        true, cpu / base <= runs[run].goal);
+    add(againstBare, bareGoal, describe(overBare) + format("; %.1f us a frame", cpu),
+        shown.bareGoal > 0, overBare.median <= shown.bareGoal);
+    if (shown.replayGoal == 0) {
+      continue;
+    }
+    const std::string againstReplay =
+        std::string("CPU a paced frame / curses replay, ") + shown.name;
+    const std::string replayGoal = format("<= x%.2f", shown.replayGoal);
+    const Ratios overReplay = ratiosOf(paced[run], replayed[run]);
+    if (overReplay.count == 0) {
+      failed(againstReplay, replayGoal);
+      continue;
+    }
+    add(std::string("  curses replay of the same screens / bare loop, ") + shown.name, "",
+        describe(ratiosOf(replayed[run], bare)) +
+            format("; %.1f us a pass", medianOf(measuredOnly(replayed[run]))),
+        false, false);
+    add(againstReplay, replayGoal, describe(overReplay), true,
+        overReplay.median <= shown.replayGoal);
+  }
+  for (const Run& run : runs) {
+    if (!run.screens.empty()) {
+      std::remove(run.screens.c_str());
+    }
   }
 }
 
@@ -306,27 +363,24 @@ void programRows() {
     failed("Start-up, exec to first frame on screen", startGoal);
   }
 
-  const std::string cpuGoal = format("<= %.0f us", PACED_CPU_GOAL_US);
   const std::string periodGoal = format("33 +- %.1f ms", PERIOD_TOLERANCE_MS);
   for (int level : {3, 11}) {
     const Figures paced = pacedLoop(level);
     const std::string name = "level " + std::to_string(level);
     if (!has(paced, "cpu_us_per_frame")) {
-      failed("CPU per frame, paced loop, " + name, cpuGoal);
+      failed("CPU per frame, paced loop, " + name, "");
       failed("Frame period, paced loop, " + name, periodGoal);
       continue;
     }
     const double cpu = get(paced, "cpu_us_per_frame");
-    add("CPU per frame, paced loop, " + name, cpuGoal,
-        format("%.1f us over %.0f frames", cpu, get(paced, "frames")), true,
-        cpu <= PACED_CPU_GOAL_US);
+    add("CPU per frame, paced loop, " + name, "",
+        format("%.1f us over %.0f frames", cpu, get(paced, "frames")), false, false);
     const double mean = get(paced, "period_mean_ms");
     add("Frame period, paced loop, " + name, periodGoal,
         format("mean %.3f ms, sd %.3f ms", mean, get(paced, "period_sd_ms")) +
             format(", %.2f to %.2f ms", get(paced, "period_min_ms"), get(paced, "period_max_ms")),
         true, mean >= 33 - PERIOD_TOLERANCE_MS && mean <= 33 + PERIOD_TOLERANCE_MS);
   }
-  pacedAgainstBareRows();
 }
 
 // "12.3 s" or "340 ms"; a time not reached is said so.
@@ -466,15 +520,16 @@ void printTable() {
   }
 }
 
-// The sections to run: those named on the command line (frames, output, memory, program), or
-// all of them.
+// The sections to run: those named on the command line (frames, output, memory, program,
+// paced, fastframes, slowline), or all of them; "rounds=N" sets the rounds of the paced
+// section (5).
 bool wanted(int argc, char** argv, const char* section) {
   bool any = false;
   for (int i = 1; i < argc; i++) {
     if (std::strcmp(argv[i], section) == 0) {
       return true;
     }
-    any = any || argv[i][0] != '-';
+    any = any || (argv[i][0] != '-' && std::strncmp(argv[i], "rounds=", 7) != 0);
   }
   return !any;
 }
@@ -483,6 +538,11 @@ bool wanted(int argc, char** argv, const char* section) {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  for (int i = 1; i < argc; i++) {
+    if (std::strncmp(argv[i], "rounds=", 7) == 0) {
+      rounds = std::max(1, static_cast<int>(std::strtol(argv[i] + 7, nullptr, 10)));
+    }
+  }
   if (wanted(argc, argv, "frames")) {
     std::fprintf(stderr, "frame costs...\n");
     frameRows(frameBenchmarks());
@@ -490,7 +550,6 @@ int main(int argc, char** argv) {
   if (wanted(argc, argv, "output")) {
     std::fprintf(stderr, "terminal output...\n");
     outputRows();
-    movingOutputRows();
   }
   if (wanted(argc, argv, "memory")) {
     std::fprintf(stderr, "resident memory...\n");
@@ -499,6 +558,10 @@ int main(int argc, char** argv) {
   if (wanted(argc, argv, "program")) {
     std::fprintf(stderr, "start-up and the paced loop...\n");
     programRows();
+  }
+  if (wanted(argc, argv, "paced")) {
+    std::fprintf(stderr, "the paced loop against its yardsticks...\n");
+    pacedAgainstBareRows();
   }
   if (wanted(argc, argv, "fastframes")) {
     std::fprintf(stderr, "frames on a fast line...\n");

@@ -19,8 +19,20 @@ std::vector<Measured> frameBenchmarks();
 // What the terminal receives during steady play of a level (OutputBenchmark.cpp), with the
 // hero standing or, when `moving`, walking round a small rectangle: figures bytes_per_frame,
 // changed_cells_per_frame, bytes_per_changed_cell, largest_frame_bytes, clears_steady
-// (clear-screen sequences while playing) and clears_start (before).
-Figures terminalOutput(int level, bool lastPhase, bool moving = false);
+// (clear-screen sequences while playing) and clears_start (before). With a `recordPath`, the
+// screens as a player sees them, the 30 settling frames and then the measured ones, are
+// recorded there for replayBytes.
+Figures terminalOutput(int level, bool lastPhase, bool moving = false,
+                       const std::string& recordPath = std::string());
+
+// The curses replays of recorded screens (Replay.cpp). recordScreens plays `frames` frames of a
+// level (0: the start screen) and records what curses' window held after each; replayLoop
+// sends them again paced like the game loop with the game's terminal set-up, cpu_us_per_pass
+// over the passes after `warmUp`; replayBytes sends them unpaced and counts bytes_per_frame
+// after `warmUp`.
+Figures recordScreens(int level, bool lastPhase, int frames, const std::string& path);
+Figures replayLoop(const std::string& path, int warmUp);
+Figures replayBytes(const std::string& path, int warmUp);
 
 // The real paced loop (ProgramBenchmark.cpp): cpu_us_per_frame, period_mean_ms, period_sd_ms,
 // period_min_ms and period_max_ms over 300 frames of the level; level 0 is the start screen,

@@ -5,17 +5,27 @@
 // clear-screen sequence and a frame of the whole screen's size.
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "bench/Measures.h"
 #include "bench/Play.h"
+#include "bench/Replay.h"
 #include "engine/EventKeyboard.h"
 #include "engine/GameManager.h"
 #include "engine/InputManager.h"
 #include "tests/support/Terminal.h"
 
 namespace {
+
+// FNV-1a over every byte the terminal received, to tell two runs' output apart at a glance.
+uint32_t checksum(uint32_t hash, const std::string& bytes) {
+  for (const char byte : bytes) {
+    hash = (hash ^ static_cast<unsigned char>(byte)) * 16777619U;
+  }
+  return hash;
+}
 
 // How curses clears the whole screen on this terminal type: home and erase below, or erase all.
 const char* const CLEAR_SEQUENCES[] = {"\033[H\033[J", "\033[2J"};
@@ -68,18 +78,30 @@ void stepHero(int frame) {
 
 }  // namespace
 
-Figures terminalOutput(int level, bool lastPhase, bool moving) {
+Figures terminalOutput(int level, bool lastPhase, bool moving, const std::string& recordPath) {
   return inChild([=](Figures& figures) {
     const int warmUp = 30;
     const int frames = 300;
     Terminal terminal;
     terminal.attach();
+    // Everything the game sends goes on to the terminal as it is; the recorder keeps a copy.
+    RecordingConsole console;
+    Console::use(&console);
     playLevel(level, lastPhase);
     GameManager& game = GameManager::getInstance();
-    int startClears = clears(terminal.sync());
+    Recording recording;
+    std::string written = terminal.sync();
+    uint32_t hash = checksum(2166136261U, written);
+    int startClears = clears(written);
     for (int i = 0; i < warmUp; i++) {
       game.runFrame();
-      startClears += clears(terminal.sync());
+      written = terminal.sync();
+      hash = checksum(hash, written);
+      startClears += clears(written);
+      if (!recordPath.empty()) {
+        recording.capture(console.screen(), console.getColumns(), console.getRows(),
+                          console.getLook(), true);
+      }
     }
     std::vector<Terminal::Cell> previous = terminal.cells();
     long bytes = 0;
@@ -91,7 +113,12 @@ Figures terminalOutput(int level, bool lastPhase, bool moving) {
         stepHero(i);
       }
       game.runFrame();
-      const std::string written = terminal.sync();
+      written = terminal.sync();
+      hash = checksum(hash, written);
+      if (!recordPath.empty()) {
+        recording.capture(console.screen(), console.getColumns(), console.getRows(),
+                          console.getLook(), true);
+      }
       const std::vector<Terminal::Cell> now = terminal.cells();
       for (size_t cell = 0; cell < now.size(); cell++) {
         if (seenChanged(now[cell], previous[cell])) {
@@ -104,6 +131,7 @@ Figures terminalOutput(int level, bool lastPhase, bool moving) {
       steadyClears += clears(written);
     }
     figures["bytes_per_frame"] = static_cast<double>(bytes) / frames;
+    figures["bytes_checksum"] = hash;
     figures["changed_cells_per_frame"] = static_cast<double>(changed) / frames;
     figures["bytes_per_changed_cell"] =
         changed == 0 ? 0 : static_cast<double>(bytes) / static_cast<double>(changed);
@@ -111,5 +139,8 @@ Figures terminalOutput(int level, bool lastPhase, bool moving) {
     figures["clears_steady"] = steadyClears;
     figures["clears_start"] = startClears;
     figures["screen_cells"] = static_cast<double>(previous.size());
+    if (!recordPath.empty() && recording.save(recordPath)) {
+      figures["recorded_frames"] = recording.frames;
+    }
   });
 }

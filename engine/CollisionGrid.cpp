@@ -9,8 +9,8 @@
 
 namespace {
 
-// The side of a grid square, in cells.
-const int SQUARE_SIZE = 4;
+// The side of a grid square, in cells: 1 << SQUARE_SHIFT.
+const int SQUARE_SHIFT = 2;
 // A box covering more squares than this is not filed: the grid gives up until it refiles.
 const int64_t MOST_SQUARES = 256;
 
@@ -29,12 +29,13 @@ struct Squares {
   }
 };
 
-int64_t squareOf(int64_t cell) {
-  // Rounded down, for cells left of or above the origin too.
-  return cell >= 0 ? cell / SQUARE_SIZE : -((-cell + SQUARE_SIZE - 1) / SQUARE_SIZE);
+inline int64_t squareOf(int64_t cell) {
+  // Rounded down, for cells left of or above the origin too: the shift of a signed number
+  // rounds towards minus infinity.
+  return cell >> SQUARE_SHIFT;
 }
 
-Squares squaresOf(Box box) {
+inline Squares squaresOf(Box box) {
   const int64_t x = box.getCorner().getX();
   const int64_t y = box.getCorner().getY();
   const int64_t width = std::max(box.getHorizontal(), 1);
@@ -138,7 +139,12 @@ void CollisionGrid::remove(const Object* object) {
 }
 
 void CollisionGrid::move(Object* object, Box from, Box to) {
-  if (!live() || squaresOf(from) == squaresOf(to)) {
+  if (!live()) {
+    return;
+  }
+  const Squares before = squaresOf(from);
+  const Squares after = squaresOf(to);
+  if (before == after) {
     return;
   }
   const int64_t order = unfileObject(object, from);
@@ -180,7 +186,10 @@ ObjectList CollisionGrid::meeting(const Object* mover, Box box, const ObjectList
     }
   }
   // A wide object, or two squares sharing a bucket, can bring the same object more than once.
-  std::sort(found, found + count, [](const Found& a, const Found& b) { return a.order < b.order; });
+  if (count > 1) {
+    std::sort(found, found + count,
+              [](const Found& a, const Found& b) { return a.order < b.order; });
+  }
   ObjectList hits;
   for (int i = 0; i < count; i++) {
     if (i == 0 || found[i].order != found[i - 1].order) {

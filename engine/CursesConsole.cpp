@@ -24,6 +24,8 @@
 #include <term.h>
 
 #include "engine/EventKeyboard.h"
+#include "engine/SignalHold.h"
+#include "engine/TerminalGuard.h"
 
 namespace {
 
@@ -58,38 +60,6 @@ static_assert(KEY_CODE_DOWN == KEY_DOWN && KEY_CODE_UP == KEY_UP && KEY_CODE_LEF
                   KEY_CODE_RIGHT == KEY_RIGHT,
               "the keyboard event's cursor key codes are the ones curses delivers");
 
-// Holds back every signal that can be held, but the faults, which come whether or not they
-// are blocked, while the hand-over changes; holds nest.
-class SignalHold {
- public:
-  SignalHold() {
-    if (depth == 0) {
-      sigset_t all;
-      sigfillset(&all);
-      for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS}) {
-        sigdelset(&all, fault);
-      }
-      sigprocmask(SIG_BLOCK, &all, &before);
-    }
-    depth++;
-  }
-  SignalHold(const SignalHold&) = delete;
-  SignalHold& operator=(const SignalHold&) = delete;
-  ~SignalHold() {
-    depth--;
-    if (depth == 0) {
-      sigprocmask(SIG_SETMASK, &before, nullptr);
-    }
-  }
-
- private:
-  static int depth;
-  static sigset_t before;
-};
-
-int SignalHold::depth = 0;
-sigset_t SignalHold::before;
-
 // A terminal that takes no output (its emulator stuck, or stopped) must not hold the
 // process up: each wait for room is bounded, and after that the rest is given up.
 // Async-signal-safe: fcntl, write and poll only.
@@ -117,6 +87,70 @@ void writeAll(const char* bytes, size_t length) {
   if (blocking) {
     fcntl(handover.fd, F_SETFL, flags);
   }
+}
+
+// Whether the game's process group has the terminal, or the terminal knows no such thing: a
+// game in the background that sets the terminal's modes is stopped until the shell brings it
+// to the foreground. Async-signal-safe: tcgetpgrp and getpgrp only.
+bool inForeground() {
+  const pid_t owner = tcgetpgrp(STDOUT_FILENO);
+  return owner == -1 || owner == getpgrp();
+}
+
+// A game started in the background (`wordcatch &`) waits, stopped as the terminal stops a
+// background job, until the shell brings it to the foreground, and only then takes the
+// terminal. An ending signal that comes meanwhile (`kill %1` sends one, then a continue) ends
+// the wait, with the terminal untouched; returns whether the game may take the terminal.
+// Where the stop does not come (nothing could continue the game: its group is orphaned, or
+// the stop is ignored), the game goes on as if it had the terminal.
+bool waitForForeground() {
+  while (!inForeground() && TerminalGuard::endingSignal() == 0) {
+    // Between the look at what came and the stop, every signal but the stops waits, so that
+    // no ending signal slips in and is answered by a stop nothing continues.
+    sigset_t all;
+    sigfillset(&all);
+    for (const int stop :
+         {SIGTTOU, SIGTTIN, SIGTSTP, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS}) {
+      sigdelset(&all, stop);
+    }
+    sigset_t before;
+    sigprocmask(SIG_BLOCK, &all, &before);
+    sigset_t pending;
+    sigemptyset(&pending);
+    sigpending(&pending);
+    bool nothingWaits = true;
+    for (int signal = 1; signal < NSIG; signal++) {
+      // A signal the game never let through (a parent's choice) waits for good.
+      if (sigismember(&pending, signal) == 1 && sigismember(&before, signal) != 1) {
+        nothingWaits = false;
+      }
+    }
+    const unsigned long continues = changeCount.load();
+    if (nothingWaits) {
+      // The whole job stops, as the terminal would stop it.
+      kill(0, SIGTTOU);
+    }
+    // What came meanwhile is answered now: the continue counts a change.
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    if (nothingWaits && changeCount.load() == continues) {
+      return true;
+    }
+  }
+  return TerminalGuard::endingSignal() == 0;
+}
+
+// Whether the terminal is in these modes. Async-signal-safe: compares only.
+bool sameModes(const termios& one, const termios& other) {
+  if (one.c_iflag != other.c_iflag || one.c_oflag != other.c_oflag ||
+      one.c_cflag != other.c_cflag || one.c_lflag != other.c_lflag) {
+    return false;
+  }
+  for (size_t i = 0; i < NCCS; i++) {
+    if (one.c_cc[i] != other.c_cc[i]) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // The device status report: the request, and the answer that all is well. A terminal sends
@@ -220,6 +254,13 @@ bool windowSize(int* width, int* height) {
   *height = size.ws_row;
   return true;
 }
+
+// The most rows or columns curses is told of. Curses keeps a window's size in a short, which a
+// terminal of 40,000 rows overflows (its screens came out of negative size, and the first
+// update went out of bounds), and holds every cell of its screens in memory: beyond this, far
+// past any real terminal, the game refuses to start and, in play, tells curses this much. The
+// game draws its picture at the top left, which this leaves as it is.
+const int LARGEST_SIDE = 2048;
 
 // The kernel's record of this thread's input and output, whose `wchar` counts every byte
 // written: -1 where there is none.
@@ -505,10 +546,19 @@ int CursesConsole::check(std::string* problem, int* columnCount, int* rowCount) 
     *columnCount = describedColumns > 0 ? describedColumns : 0;
     *rowCount = describedRows > 0 ? describedRows : 0;
   }
+  if (*columnCount > LARGEST_SIDE || *rowCount > LARGEST_SIDE) {
+    *problem = "the terminal is " + std::to_string(*columnCount) + "x" + std::to_string(*rowCount) +
+               ": the game can take at most " + std::to_string(LARGEST_SIDE) + " columns and " +
+               std::to_string(LARGEST_SIDE) + " rows";
+    return -1;
+  }
   return 0;
 }
 
 int CursesConsole::open() {
+  if (!waitForForeground()) {
+    return -1;
+  }
   preferWindowSize();
   {
     // The terminal changes hands with no signal in between: a signal's treatment finds the
@@ -629,10 +679,14 @@ void CursesConsole::fit(int columnCount, int rowCount) {
   }
   // The game, not curses, hears of a new size (the signal's treatment is the game's), and a
   // game continued after a stop may find any size: curses is told the window's size whenever
-  // it differs from what curses has.
+  // it differs from what curses has, up to the most curses is told of.
   int width = 0;
   int height = 0;
-  if (windowSize(&width, &height) && is_term_resized(height, width)) {
+  if (windowSize(&width, &height)) {
+    width = std::min(width, LARGEST_SIDE);
+    height = std::min(height, LARGEST_SIDE);
+  }
+  if (width > 0 && height > 0 && is_term_resized(height, width)) {
     resizeterm(height, width);
   }
   // A window cannot outgrow the screen, so it goes back to the picture's size only as far as
@@ -866,6 +920,16 @@ void CursesConsole::restore(bool forGood) {
 }
 
 void CursesConsole::comeBack() {
+  // A stop that never let go of the screen (SIGSTOP and SIGCONT from a process that shares out
+  // the processor, many times a second) finds the terminal in the game's own modes, as it
+  // left it: nothing is sent, and nothing repainted. Whoever had the terminal meanwhile (the
+  // shell after Ctrl-Z or a stop, or the game's own Ctrl-Z) left other modes.
+  if (onScreen != 0 && handover.haveGame) {
+    termios now{};
+    if (tcgetattr(handover.fd, &now) == 0 && sameModes(now, handover.game)) {
+      return;
+    }
+  }
   if (onScreen != 0) {
     // The modes first: a game continued in the background stops here again, before it writes.
     if (handover.haveGame) {

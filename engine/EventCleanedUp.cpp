@@ -1,5 +1,3 @@
 #include "engine/EventCleanedUp.h"
 
-EventCleanedUp::EventCleanedUp() {
-  setType(CLEANED_UP_EVENT);
-}
+EventCleanedUp::EventCleanedUp() : Event(CLEANED_UP_EVENT_ID) {}

@@ -1,13 +1,10 @@
 #include "engine/EventCollision.h"
 
-EventCollision::EventCollision() : position(), object1(nullptr), object2(nullptr) {
-  setType(COLLISION_EVENT);
-}
+EventCollision::EventCollision()
+    : Event(COLLISION_EVENT_ID), position(), object1(nullptr), object2(nullptr) {}
 
 EventCollision::EventCollision(Object* mover, Object* other, Position where)
-    : position(where), object1(mover), object2(other) {
-  setType(COLLISION_EVENT);
-}
+    : Event(COLLISION_EVENT_ID), position(where), object1(mover), object2(other) {}
 
 Object* EventCollision::getObject1() const {
   return object1;

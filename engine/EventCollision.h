@@ -7,6 +7,7 @@
 class Object;
 
 constexpr const char COLLISION_EVENT[] = "__collision__";
+const int COLLISION_EVENT_ID = 4;
 
 // Two solid objects met: object 1 was moving to `position` and ran into object 2. Both objects
 // are alive for the whole delivery; neither is owned by the event.

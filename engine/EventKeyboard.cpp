@@ -1,8 +1,6 @@
 #include "engine/EventKeyboard.h"
 
-EventKeyboard::EventKeyboard() : key(0) {
-  setType(KEYBOARD_EVENT);
-}
+EventKeyboard::EventKeyboard() : Event(KEYBOARD_EVENT_ID), key(0) {}
 
 void EventKeyboard::setKey(int newKey) {
   key = newKey;

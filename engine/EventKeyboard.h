@@ -4,6 +4,7 @@
 #include "engine/Event.h"
 
 constexpr const char KEYBOARD_EVENT[] = "__keyboard__";
+const int KEYBOARD_EVENT_ID = 2;
 
 // The codes of the cursor keys, as curses decodes them with the keypad on (the input manager
 // checks them against curses' own).

@@ -1,8 +1,7 @@
 #include "engine/EventMouse.h"
 
-EventMouse::EventMouse() : mouseAction(NO_MOUSE_ACTION), mouseX(0), mouseY(0) {
-  setType(MOUSE_EVENT);
-}
+EventMouse::EventMouse()
+    : Event(MOUSE_EVENT_ID), mouseAction(NO_MOUSE_ACTION), mouseX(0), mouseY(0) {}
 
 void EventMouse::setMouseAction(MouseActionList action) {
   mouseAction = action;

@@ -4,6 +4,7 @@
 #include "engine/Event.h"
 
 constexpr const char MOUSE_EVENT[] = "__mouse__";
+const int MOUSE_EVENT_ID = 3;
 
 // What the mouse did. The input manager leaves every event at NO_MOUSE_ACTION: a receiver
 // learns only where the button-1 click happened.

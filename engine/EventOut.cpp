@@ -1,5 +1,3 @@
 #include "engine/EventOut.h"
 
-EventOut::EventOut() {
-  setType(OUT_EVENT);
-}
+EventOut::EventOut() : Event(OUT_EVENT_ID) {}

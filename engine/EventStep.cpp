@@ -1,5 +1,3 @@
 #include "engine/EventStep.h"
 
-EventStep::EventStep() {
-  setType(STEP_EVENT);
-}
+EventStep::EventStep() : Event(STEP_EVENT_ID) {}

@@ -4,6 +4,7 @@
 #include "engine/Event.h"
 
 constexpr const char STEP_EVENT[] = "__step__";
+const int STEP_EVENT_ID = 1;
 
 // Sent by the game loop once per frame to every object registered for it.
 class EventStep : public Event {

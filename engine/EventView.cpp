@@ -2,14 +2,10 @@
 
 #include <utility>
 
-EventView::EventView() : tag(VIEW_EVENT), value(0), delta(false) {
-  setType(VIEW_EVENT);
-}
+EventView::EventView() : Event(VIEW_EVENT_ID), tag(VIEW_EVENT), value(0), delta(false) {}
 
 EventView::EventView(std::string initTag, int initValue, bool initDelta)
-    : tag(std::move(initTag)), value(initValue), delta(initDelta) {
-  setType(VIEW_EVENT);
-}
+    : Event(VIEW_EVENT_ID), tag(std::move(initTag)), value(initValue), delta(initDelta) {}
 
 void EventView::setTag(std::string newTag) {
   tag = std::move(newTag);

@@ -6,6 +6,7 @@
 #include "engine/Event.h"
 
 constexpr const char VIEW_EVENT[] = "__view__";
+const int VIEW_EVENT_ID = 6;
 
 // Updates the on-screen displays whose label equals the tag: adds the value to the shown value
 // when delta is true, replaces it when false.

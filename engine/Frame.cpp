@@ -23,7 +23,7 @@ void Frame::setHeight(int newHeight) {
   height = newHeight;
 }
 
-std::string Frame::getString() const {
+const std::string& Frame::getString() const {
   return frameString;
 }
 

@@ -16,8 +16,8 @@ class Frame {
   void setWidth(int width);
   int getHeight() const;
   void setHeight(int height);
-  // A copy of the picture.
-  std::string getString() const;
+  // The picture.
+  const std::string& getString() const;
   void setFrame(std::string frameString);
 
  private:

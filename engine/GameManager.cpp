@@ -78,6 +78,13 @@ int GameManager::startUp(bool flush, long seed) {
   startUpFailure.clear();
   GraphicsManager& graphics = GraphicsManager::getInstance();
   const int graphicsResult = graphics.startUp();
+  if (graphicsResult != 0 && TerminalGuard::endingSignal() != 0) {
+    // Told to end while it waited for the terminal (started in the background, then `kill
+    // %1`): the terminal was never taken, and the game ends as the signal would have.
+    log.writeLog("GameManager::startUp: Stopped by signal %d\n", TerminalGuard::endingSignal());
+    log.shutDown();
+    TerminalGuard::endBy(TerminalGuard::endingSignal());
+  }
   noteFailure(&startUpFailure, graphicsResult,
               "the graphics manager could not start curses on this terminal",
               graphicsResult != 0 ? descriptorShortage() : 0);

@@ -70,7 +70,7 @@ int GraphicsManager::drawString(Position pos, const std::string& str, Justificat
 }
 
 int GraphicsManager::drawFrame(Position pos, const Frame& frame, bool centered, int color) {
-  const std::string picture = frame.getString();
+  const std::string& picture = frame.getString();
   if (picture.empty()) {
     return -1;
   }

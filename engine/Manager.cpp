@@ -31,11 +31,14 @@ void Manager::setStarted(bool value) {
 }
 
 int Manager::registerInterest(Object* object, std::string eventType) {
-  for (int i = 0; i < eventTypeCount; i++) {
-    if (eventTypes[i] == eventType) {
-      interestLists[i].insert(object);
-      return 0;
-    }
+  return registerInterest(object, eventTypeId(eventType));
+}
+
+int Manager::registerInterest(Object* object, int eventType) {
+  const int entry = entryOf(eventType);
+  if (entry >= 0) {
+    interestLists[entry].insert(object);
+    return 0;
   }
   if (eventTypeCount == MAX_EVENT_TYPES) {
     return -1;
@@ -47,27 +50,29 @@ int Manager::registerInterest(Object* object, std::string eventType) {
 }
 
 int Manager::unregisterInterest(Object* object, std::string eventType) {
-  for (int i = 0; i < eventTypeCount; i++) {
-    if (eventTypes[i] != eventType) {
-      continue;
-    }
-    ObjectList& list = interestLists[i];
-    list.remove(object);
-    if (list.isEmpty()) {
-      for (int j = i; j + 1 < eventTypeCount; j++) {
-        eventTypes[j] = eventTypes[j + 1];
-        interestLists[j] = std::move(interestLists[j + 1]);
-      }
-      eventTypeCount--;
-      eventTypes[eventTypeCount].clear();
-      interestLists[eventTypeCount].clear();
-    }
+  const int known = knownEventTypeId(eventType);
+  return known < 0 ? 0 : unregisterInterest(object, known);
+}
+
+int Manager::unregisterInterest(Object* object, int eventType) {
+  const int entry = entryOf(eventType);
+  if (entry < 0) {
     return 0;
+  }
+  ObjectList& list = interestLists[entry];
+  list.remove(object);
+  if (list.isEmpty()) {
+    for (int j = entry; j + 1 < eventTypeCount; j++) {
+      eventTypes[j] = eventTypes[j + 1];
+      interestLists[j] = std::move(interestLists[j + 1]);
+    }
+    eventTypeCount--;
+    interestLists[eventTypeCount].clear();
   }
   return 0;
 }
 
-int Manager::entryOf(const std::string& eventType) const {
+int Manager::entryOf(int eventType) const {
   for (int i = 0; i < eventTypeCount; i++) {
     if (eventTypes[i] == eventType) {
       return i;
@@ -77,7 +82,7 @@ int Manager::entryOf(const std::string& eventType) const {
 }
 
 void Manager::onEvent(Event* event) {
-  const std::string type = event->getType();
+  const int type = event->getTypeId();
   int entry = entryOf(type);
   if (entry < 0) {
     return;
@@ -89,15 +94,14 @@ void Manager::onEvent(Event* event) {
     handled++;
     // A handler that empties an entry closes the table up: this type's entry may have moved
     // down a place, or be gone once its own last object left. The walk goes on where it was.
-    const int now = entryOf(type);
-    if (now < 0) {
-      return;
-    }
-    if (now == entry) {
+    if (entry < eventTypeCount && eventTypes[entry] == type) {
       walk.next();
       continue;
     }
-    entry = now;
+    entry = entryOf(type);
+    if (entry < 0) {
+      return;
+    }
     walk = interestLists[entry].createIterator();
     for (int i = 0; i < handled; i++) {
       walk.next();

@@ -12,8 +12,9 @@ class Object;
 const int MAX_EVENT_TYPES = 100;
 
 // Base of the engine's managers: a started flag and an interest table that maps each event
-// type to the objects that asked for it, in the order they asked. The table does not own the
-// objects it lists.
+// type to the objects that asked for it, in the order they asked. The table files each type by
+// its number (eventTypeId), so that delivering an event compares numbers, never texts. The
+// table does not own the objects it lists.
 class Manager {
  public:
   Manager();
@@ -32,9 +33,13 @@ class Manager {
   // Appends the object to the list of that type (duplicates allowed); returns 0, or -1 when the
   // type is new and the table already holds MAX_EVENT_TYPES types.
   int registerInterest(Object* object, std::string eventType);
+  // The same, for a type by its number.
+  int registerInterest(Object* object, int eventTypeId);
   // Removes the first occurrence of the object from the list of that type, and the type itself
   // once its list is empty; returns 0, whether or not anything was registered.
   int unregisterInterest(Object* object, std::string eventType);
+  // The same, for a type by its number.
+  int unregisterInterest(Object* object, int eventTypeId);
   // Hands the event to every object interested in its type, in registration order. Objects
   // that register for the type during the delivery receive it too.
   void onEvent(Event* event);
@@ -44,10 +49,10 @@ class Manager {
 
  private:
   // The entry holding that type, or -1 when no entry does.
-  int entryOf(const std::string& eventType) const;
+  int entryOf(int eventType) const;
 
   int eventTypeCount;
-  std::string eventTypes[MAX_EVENT_TYPES];
+  int eventTypes[MAX_EVENT_TYPES];  // the types' numbers
   ObjectList interestLists[MAX_EVENT_TYPES];
   bool started;
 };

@@ -1,6 +1,7 @@
 #include "engine/Object.h"
 
 #include <cmath>
+#include <deque>
 #include <utility>
 
 #include "engine/EventKeyboard.h"
@@ -18,22 +19,46 @@ namespace {
 
 // The manager that keeps registrations for a type: the game loop sends steps, the input
 // manager keys and clicks, and the world manager everything else.
-Manager& managerFor(const std::string& eventType) {
-  if (eventType == STEP_EVENT) {
+Manager& managerFor(int eventType) {
+  if (eventType == STEP_EVENT_ID) {
     return GameManager::getInstance();
   }
-  if (eventType == KEYBOARD_EVENT || eventType == MOUSE_EVENT) {
+  if (eventType == KEYBOARD_EVENT_ID || eventType == MOUSE_EVENT_ID) {
     return InputManager::getInstance();
   }
   return WorldManager::getInstance();
 }
 
+// The type texts by number; a deque keeps each text where it is as the table grows.
+std::deque<std::string>& typeNames() {
+  static std::deque<std::string> names = {"Object"};
+  return names;
+}
+
 }  // namespace
 
+int objectTypeId(const std::string& text) {
+  std::deque<std::string>& names = typeNames();
+  for (size_t id = 0; id < names.size(); id++) {
+    if (names[id] == text) {
+      return static_cast<int>(id);
+    }
+  }
+  names.push_back(text);
+  return static_cast<int>(names.size()) - 1;
+}
+
+const std::string& objectTypeName(int id) {
+  const std::deque<std::string>& names = typeNames();
+  if (id < 0 || static_cast<size_t>(id) >= names.size()) {
+    return names.front();
+  }
+  return names[static_cast<size_t>(id)];
+}
+
 Object::Object()
-    : type("Object"),
+    : type(0),
       position(),
-      registeredEventCount(0),
       altitude(0),
       xVelocity(0),
       xVelocityCountdown(0),
@@ -46,14 +71,15 @@ Object::Object()
       spriteSlowdown(1),
       spriteSlowdownCount(0),
       box(),
-      persistent(false) {
+      persistent(false),
+      registeredEventCount(0) {
   WorldManager::getInstance().insertObject(this);
 }
 
 Object::~Object() {
   // Each call removes one entry, so this walks the registrations from the last to the first.
   while (registeredEventCount > 0) {
-    unregisterInterest(std::string(registeredEvents[registeredEventCount - 1]));
+    unregisterType(registeredEvents[registeredEventCount - 1]);
   }
   WorldManager::getInstance().removeObject(this);
 }
@@ -61,7 +87,7 @@ Object::~Object() {
 int Object::eventHandler(Event* event) {
   LogManager& log = LogManager::getInstance();
   log.writeLog("Object::eventHandler: Object received event!\n");
-  if (event->getType() == STEP_EVENT) {
+  if (event->getTypeId() == STEP_EVENT_ID) {
     setPosition(Position(position.getX() + 1, position.getY()));
     log.writeLog("Object::eventHandler: Object set position (%d, %d)!\n", position.getX(),
                  position.getY());
@@ -90,11 +116,11 @@ void Object::draw() {
 }
 
 void Object::setType(std::string newType) {
-  type = std::move(newType);
+  type = objectTypeId(newType);
 }
 
-std::string Object::getType() const {
-  return type;
+const std::string& Object::getType() const {
+  return objectTypeName(type);
 }
 
 void Object::setPosition(Position newPosition) {
@@ -111,25 +137,34 @@ int Object::registerInterest(std::string eventType) {
   if (registeredEventCount == MAX_OBJECT_EVENTS) {
     return -1;
   }
-  managerFor(eventType).registerInterest(this, eventType);
-  registeredEvents[registeredEventCount] = std::move(eventType);
+  const int id = eventTypeId(eventType);
+  managerFor(id).registerInterest(this, id);
+  registeredEvents[registeredEventCount] = id;
   registeredEventCount++;
   return 0;
 }
 
 int Object::unregisterInterest(std::string eventType) {
-  managerFor(eventType).unregisterInterest(this, eventType);
+  // A type never named has no registration anywhere.
+  const int id = knownEventTypeId(eventType);
+  if (id < 0) {
+    return 0;
+  }
+  unregisterType(id);
+  return 0;
+}
+
+void Object::unregisterType(int id) {
+  managerFor(id).unregisterInterest(this, id);
   for (int i = 0; i < registeredEventCount; i++) {
-    if (registeredEvents[i] == eventType) {
+    if (registeredEvents[i] == id) {
       for (int j = i; j + 1 < registeredEventCount; j++) {
-        registeredEvents[j] = std::move(registeredEvents[j + 1]);
+        registeredEvents[j] = registeredEvents[j + 1];
       }
       registeredEventCount--;
-      registeredEvents[registeredEventCount].clear();
       break;
     }
   }
-  return 0;
 }
 
 int Object::setAltitude(int newAltitude) {
@@ -282,6 +317,13 @@ Box getWorldBox(const Object* object) {
   return getWorldBox(object->getBox(), object->getPosition());
 }
 
+namespace {
+
+// Below this a double's whole part is what a cast to int gives.
+const double WHOLE_CAST_LIMIT = 1e9;
+
+}  // namespace
+
 int velocityStep(float velocity, float& countdown) {
   if (velocity == 0) {
     return 0;
@@ -291,7 +333,14 @@ int velocityStep(float velocity, float& countdown) {
     return 0;
   }
   const float reach = 1.0f - countdown;
-  const int cells = static_cast<int>(std::floor(static_cast<double>(reach)));
-  countdown = static_cast<float>(std::fmod(static_cast<double>(countdown), 1.0) + 1.0);
+  // The whole cells reached and the fraction of a cell carried to the next frame: what floor
+  // and fmod(countdown, 1.0) give, to the bit, without the library calls. Reach is at least 1
+  // and the countdown at most 0, and a double less its whole part loses nothing.
+  const double reached = static_cast<double>(reach);
+  const double carried = static_cast<double>(countdown);
+  const bool small = reached < WHOLE_CAST_LIMIT && carried > -WHOLE_CAST_LIMIT;
+  const int cells = small ? static_cast<int>(reached) : static_cast<int>(std::floor(reached));
+  const double whole = small ? static_cast<double>(static_cast<int>(carried)) : std::trunc(carried);
+  countdown = static_cast<float>(carried - whole + 1.0);
   return velocity < 0 ? -cells : cells;
 }

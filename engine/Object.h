@@ -14,6 +14,14 @@ const int MAX_OBJECT_EVENTS = 30;
 // Altitudes run from 0 (drawn last, in front) to MAX_ALTITUDE (drawn first, at the back).
 const int MAX_ALTITUDE = 4;
 
+// Every object type's text has a number of its own for the whole run, like event types: equal
+// texts, equal numbers, so that game code tells objects apart by comparing numbers. "Object"
+// is number 0; any other type gets the next number the first time it is named. Returns the
+// type's number.
+int objectTypeId(const std::string& type);
+// The text of a type's number; the text stays valid for the whole run.
+const std::string& objectTypeName(int id);
+
 // How an object takes part in collisions.
 enum Solidness {
   SOLID_BLOCKING = 0,     // collides; a move between two blocking objects is refused
@@ -41,7 +49,10 @@ class Object {
   virtual void draw();
 
   void setType(std::string type);
-  std::string getType() const;
+  // The type string.
+  const std::string& getType() const;
+  // The type's number (objectTypeId); the same types have the same numbers.
+  int getTypeId() const { return type; }
 
   // Places the object without any collision or screen test; moving with those is
   // WorldManager::moveObject.
@@ -104,13 +115,13 @@ class Object {
   bool isPersistent() const;
 
  private:
+  // Undoes one registration of the type, by its number.
+  void unregisterType(int eventTypeId);
   // The box corner for the sprite when centred: minus half its width and height.
   Position centredCorner() const;
 
-  std::string type;
+  int type;  // the type's number
   Position position;
-  int registeredEventCount;
-  std::string registeredEvents[MAX_OBJECT_EVENTS];
   int altitude;
   float xVelocity;
   float xVelocityCountdown;
@@ -124,6 +135,10 @@ class Object {
   int spriteSlowdownCount;
   Box box;
   bool persistent;
+  // The event types registered for, by number, in the order of registration; at the end, as
+  // they are read only when registrations change.
+  int registeredEventCount;
+  int registeredEvents[MAX_OBJECT_EVENTS];
 };
 
 // The box in world cells of an object whose box is `box` when it stands at `position`: the

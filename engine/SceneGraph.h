@@ -35,6 +35,12 @@ class SceneGraph {
   ObjectList solidObjects() const;
   // Empty for an altitude outside 0 to MAX_ALTITUDE.
   ObjectList visibleObjects(int altitude) const;
+  // The two lists visibleObjects(altitude) joins, the persistent slot's and the current
+  // level's, for a walk that changes no list and needs no copy; the altitude must be valid.
+  const ObjectList& persistentVisible(int altitude) const {
+    return visibleIn(PERSISTENT_LEVEL, altitude);
+  }
+  const ObjectList& currentVisible(int altitude) const { return visibleIn(level, altitude); }
   // The objects of solidObjects(), other than `mover`, whose world box meets `box`
   // (boxIntersectsBox), in the order of solidObjects().
   ObjectList solidObjectsMeeting(const Object* mover, Box box) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -25,6 +26,7 @@ ScreenBuffer::ScreenBuffer()
       rowCount(0),
       visibleColumnCount(0),
       visibleRowCount(0),
+      redrawAll(true),
       canTakeBack(false) {}
 
 void ScreenBuffer::reset(int width, int height, Layout cellLayout, unsigned int clearedCell,
@@ -40,19 +42,25 @@ void ScreenBuffer::reset(int width, int height, Layout cellLayout, unsigned int 
   drawn.assign(cells, cleared);
   shown.assign(cells, cleared);
   sent.assign(cells, cleared);
-  shownBefore.assign(cells, cleared);
-  // One span a row at most, and never more cells than the screen's: ending a frame never
-  // allocates.
+  // One span a row at most: ending a frame never allocates.
   changed.clear();
   changed.reserve(static_cast<size_t>(rowCount));
+  drawnRows.assign(static_cast<size_t>(rowCount), Row());
+  shownRows.assign(static_cast<size_t>(rowCount), Row());
+  redraw.assign(static_cast<size_t>(rowCount), 0);
+  redrawAll = true;
+  shownBefore.assign(cells, cleared);
   overwritten.clear();
   overwritten.reserve(cells);
+  windowRow.assign(static_cast<size_t>(columnCount), cleared);
   canTakeBack = false;
 }
 
 void ScreenBuffer::setVisible(int width, int height) {
   visibleColumnCount = std::min(width, columnCount);
   visibleRowCount = std::min(height, rowCount);
+  // What this frame drew so far stays as it was cut; every row is filled in and compared again.
+  redrawAll = true;
 }
 
 bool ScreenBuffer::isPlainBlank(unsigned int cell) const {
@@ -71,28 +79,62 @@ void ScreenBuffer::put(int x, int y, const char* text, int length, unsigned int 
   const int first = std::max(x, 0);
   const int end =
       static_cast<int>(std::min<long>(static_cast<long>(x) + length, visibleColumnCount));
-  const unsigned int space = blankIn(attributes);
-  unsigned int* cell = drawn.data() + static_cast<size_t>(y) * columnCount;
-  for (int at = first; at < end; at++) {
-    const char ch = text[at - x];
-    cell[at] = ch == ' ' ? space : shownCharacter(ch) | attributes;
+  if (first >= end) {
+    return;
   }
+  Row& row = drawnRows[static_cast<size_t>(y)];
+  row.runs.push_back(
+      Run{first, end - first, attributes, static_cast<unsigned int>(row.text.size())});
+  row.text.append(text + (first - x), static_cast<size_t>(end - first));
 }
 
 void ScreenBuffer::putCharacter(int x, int y, char ch, unsigned int attributes) {
   if (x >= 0 && x < visibleColumnCount && y >= 0 && y < visibleRowCount) {
-    drawn[static_cast<size_t>(y) * columnCount + x] =
-        ch == ' ' ? blankIn(attributes) : shownCharacter(ch) | attributes;
+    Row& row = drawnRows[static_cast<size_t>(y)];
+    row.runs.push_back(Run{x, 1, attributes, static_cast<unsigned int>(row.text.size())});
+    row.text.push_back(ch);
+  }
+}
+
+bool ScreenBuffer::sameRuns(int y) const {
+  const Row& now = drawnRows[static_cast<size_t>(y)];
+  const Row& before = shownRows[static_cast<size_t>(y)];
+  // Each run's text starts where the runs before it on the row left off, so the same runs in
+  // the same order are the same bytes.
+  static_assert(sizeof(Run) == 4 * sizeof(int), "runs are compared as bytes: no padding");
+  return now.runs.size() == before.runs.size() && now.text == before.text &&
+         (now.runs.empty() ||
+          std::memcmp(now.runs.data(), before.runs.data(), now.runs.size() * sizeof(Run)) == 0);
+}
+
+void ScreenBuffer::drawRow(int y) {
+  unsigned int* cell = drawn.data() + static_cast<size_t>(y) * columnCount;
+  std::fill(cell, cell + columnCount, cleared);
+  const Row& row = drawnRows[static_cast<size_t>(y)];
+  for (const Run& run : row.runs) {
+    const unsigned int space = blankIn(run.attributes);
+    const char* text = row.text.data() + run.text;
+    unsigned int* at = cell + run.x;
+    for (int i = 0; i < run.length; i++) {
+      const char ch = text[i];
+      at[i] = ch == ' ' ? space : shownCharacter(ch) | run.attributes;
+    }
   }
 }
 
 unsigned int ScreenBuffer::firstCharacterAttributes(bool whole) const {
-  for (size_t cell = 0; cell < drawn.size(); cell++) {
-    const unsigned int now = drawn[cell];
-    if ((!whole && now == shown[cell]) || now == cleared) {
+  for (int y = 0; y < rowCount; y++) {
+    if (redraw[static_cast<size_t>(y)] == 0) {
       continue;
     }
-    return now & layout.attributes;
+    const size_t row = static_cast<size_t>(y) * columnCount;
+    for (size_t cell = row; cell < row + static_cast<size_t>(columnCount); cell++) {
+      const unsigned int now = drawn[cell];
+      if ((!whole && now == shown[cell]) || now == cleared) {
+        continue;
+      }
+      return now & layout.attributes;
+    }
   }
   return cleared & layout.attributes;
 }
@@ -105,19 +147,44 @@ void ScreenBuffer::takeBack() {
   const unsigned int* before = overwritten.data();
   for (const Span& span : changed) {
     std::copy(before, before + span.length,
-              sent.begin() + static_cast<long>(span.row) * columnCount + span.column);
+              sent.begin() + static_cast<std::ptrdiff_t>(span.row) * columnCount + span.column);
     before += span.length;
   }
   changed.clear();
-  shown.swap(shownBefore);
+  for (int y = 0; y < rowCount; y++) {
+    if (redraw[static_cast<size_t>(y)] != 0) {
+      const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(y) * columnCount;
+      std::copy(shownBefore.begin() + row, shownBefore.begin() + row + columnCount,
+                shown.begin() + row);
+    }
+  }
+  // The runs on show are the taken-back frame's: every row is filled in and compared again.
+  redrawAll = true;
 }
 
 bool ScreenBuffer::endFrame(bool whole) {
   changed.clear();
   overwritten.clear();
   canTakeBack = false;
-  if (!whole && drawn == shown) {
-    std::fill(drawn.begin(), drawn.end(), cleared);
+  // Only the rows whose runs changed are filled in; the others hold the picture on show. After
+  // a reset or a change of the visible part every row is.
+  const bool everyRow = whole || redrawAll;
+  bool anyRow = false;
+  for (int y = 0; y < rowCount; y++) {
+    const bool again = everyRow || !sameRuns(y);
+    redraw[static_cast<size_t>(y)] = again ? 1 : 0;
+    if (again) {
+      drawRow(y);
+      anyRow = true;
+    }
+  }
+  redrawAll = false;
+  drawnRows.swap(shownRows);
+  for (Row& row : drawnRows) {
+    row.runs.clear();
+    row.text.clear();
+  }
+  if (!anyRow) {
     return false;
   }
   // The attributes in use when the terminal reaches a cell. Curses ends every update in the
@@ -126,53 +193,77 @@ bool ScreenBuffer::endFrame(bool whole) {
   // character's attributes (where a blank in them still shows black), so that a moved letter
   // and the blank it left need only one change.
   unsigned int current = firstCharacterAttributes(whole);
+  bool blackInCurrent = isPlainBlank(' ' | current);
   for (int y = 0; y < visibleRowCount; y++) {
+    if (redraw[static_cast<size_t>(y)] == 0) {
+      continue;
+    }
     const size_t row = static_cast<size_t>(y) * columnCount;
     const unsigned int* now = drawn.data() + row;
     const unsigned int* before = shown.data() + row;
     unsigned int* window = sent.data() + row;
-    int first = whole ? 0 : visibleColumnCount;
-    int last = whole ? visibleColumnCount - 1 : -1;
-    for (int x = 0; x < visibleColumnCount && !whole; x++) {
-      if (now[x] != before[x]) {
-        first = std::min(first, x);
-        last = x;
-      }
-    }
     // A blank shows nothing of its colour, so each blank that goes out takes the attributes
     // in use: a moving letter and its trail, or a letter and the blanks around it, then go
     // out with no attribute change between them. Curses writes a short gap of unchanged
     // cells again rather than move the cursor past it, so such gaps count as going out.
-    if (first <= last) {
-      overwritten.insert(overwritten.end(), window + first, window + last + 1);
-    }
-    int previous = first - 1;
-    for (int x = first; x <= last; x++) {
-      if (!whole && now[x] == before[x]) {
-        continue;
+    // What the window holds on this row before the frame, for takeBack.
+    std::copy(window, window + columnCount, windowRow.begin());
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < visibleColumnCount; x++) {
+      if (!whole) {
+        // Unchanged cells are passed over four at a time.
+        while (x + 4 <= visibleColumnCount &&
+               std::memcmp(now + x, before + x, 4 * sizeof(unsigned int)) == 0) {
+          x += 4;
+        }
+        if (x == visibleColumnCount) {
+          break;
+        }
+        if (now[x] == before[x]) {
+          continue;
+        }
       }
-      const bool shortGap = x - previous - 1 <= SHORT_GAP;
-      for (int at = shortGap ? previous + 1 : x; at <= x; at++) {
-        if (now[at] == cleared && isPlainBlank(' ' | current)) {
+      const bool shortGap = first >= 0 && x - last - 1 <= SHORT_GAP;
+      if (first < 0) {
+        first = x;
+      }
+      for (int at = shortGap ? last + 1 : x; at <= x; at++) {
+        if (now[at] == cleared && blackInCurrent) {
           window[at] = ' ' | current;
         } else {
           window[at] = now[at];
-          current = now[at] & layout.attributes;
+          const unsigned int attributes = now[at] & layout.attributes;
+          if (attributes != current) {
+            current = attributes;
+            blackInCurrent = isPlainBlank(' ' | current);
+          }
         }
       }
-      previous = x;
+      last = x;
     }
     // The row goes to the window from its first to its last changed cell; curses then sends
     // the terminal what differs from what it shows.
-    if (first <= last) {
+    if (first >= 0) {
+      overwritten.insert(overwritten.end(), windowRow.begin() + first,
+                         windowRow.begin() + last + 1);
       changed.push_back(Span{y, first, last - first + 1, window + first});
     }
   }
-  // The frame is the picture on show; the one before is kept for takeBack, and its cells make
-  // the next frame's, cleared.
-  shownBefore.swap(shown);
-  shown.swap(drawn);
-  std::fill(drawn.begin(), drawn.end(), cleared);
-  canTakeBack = true;
-  return true;
+  // The redrawn rows are the picture on show now; the others already were. The rows they
+  // replace are kept for takeBack.
+  for (int y = 0; y < rowCount; y++) {
+    if (redraw[static_cast<size_t>(y)] != 0) {
+      const size_t row = static_cast<size_t>(y) * columnCount;
+      std::copy(shown.begin() + static_cast<std::ptrdiff_t>(row),
+                shown.begin() + static_cast<std::ptrdiff_t>(row + columnCount),
+                shownBefore.begin() + static_cast<std::ptrdiff_t>(row));
+      std::copy(drawn.begin() + static_cast<std::ptrdiff_t>(row),
+                drawn.begin() + static_cast<std::ptrdiff_t>(row + columnCount),
+                shown.begin() + static_cast<std::ptrdiff_t>(row));
+    }
+  }
+  // A frame whose redrawn rows came out as they were needs no update.
+  canTakeBack = whole || !changed.empty();
+  return canTakeBack;
 }

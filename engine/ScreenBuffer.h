@@ -1,6 +1,7 @@
 #ifndef ENGINE_SCREENBUFFER_H
 #define ENGINE_SCREENBUFFER_H
 
+#include <string>
 #include <vector>
 
 // The screen's cells, row after row, three times over: the frame being drawn, the picture on
@@ -10,6 +11,12 @@
 // like the one on show compares equal to it. Ending a frame gives, for each row that differs,
 // one span for the window from the first to the last changed cell; each blank in a span takes
 // the attributes in use where it goes out, and short gaps of unchanged cells go out again.
+//
+// What a frame draws is first noted, row by row, as the runs of text put there (where, how long,
+// in what attributes, and the characters); a row's cells depend on its runs alone, in their
+// order. Ending the frame, a row whose runs are the ones of the picture on show is neither drawn
+// nor compared again: only the rows whose runs changed are filled in and compared cell by cell,
+// so a frame in which nothing changed costs about the comparison of its runs.
 class ScreenBuffer {
  public:
   // Which bits of a cell say what.
@@ -43,7 +50,7 @@ class ScreenBuffer {
 
   // Writes `length` characters of `text` to row `y` of the frame from column `x` on, in the
   // attributes; only the cells on the visible part of the screen are written. A byte outside
-  // printable ASCII is written as '?'.
+  // printable ASCII is written as '?'. The text need not outlive the call.
   void put(int x, int y, const char* text, int length, unsigned int attributes);
   // Writes one character as put would, with less work: most of what a frame draws is lone
   // characters.
@@ -73,8 +80,28 @@ class ScreenBuffer {
   // The cell a blank drawn in the attributes is kept as.
   unsigned int blankIn(unsigned int attributes) const;
   // The attributes of the first cell, other than the cleared one, that goes out in this frame
-  // (every cell goes out when `whole`), or the cleared cell's when none does.
+  // (every cell goes out when `whole`), or the cleared cell's when none does; only the rows
+  // marked as redrawn can hold one.
   unsigned int firstCharacterAttributes(bool whole) const;
+
+  // A run of text put on a row, already cut to the visible columns: `length` characters of the
+  // row's text from `text` on, written from column `x`. The same runs put in the same order
+  // make the same bytes, and the same text.
+  struct Run {
+    int x;
+    int length;
+    unsigned int attributes;
+    unsigned int text;
+  };
+  // One row's runs and the characters they write.
+  struct Row {
+    std::vector<Run> runs;
+    std::string text;
+  };
+  // Whether row `y` has the same runs, in the same order, in this frame and the one on show.
+  bool sameRuns(int y) const;
+  // Fills row `y` of the frame with the cleared cell and then its runs.
+  void drawRow(int y);
 
   Layout layout;
   unsigned int cleared;
@@ -85,14 +112,24 @@ class ScreenBuffer {
   int visibleRowCount;
   // The frame being drawn and the picture on show, every plain blank as the cleared cell; and
   // what the window holds, the picture on show with each blank in the attributes it went out in.
+  // Rows outside the changed ones hold in `drawn` what they hold in `shown`.
   std::vector<unsigned int> drawn;
   std::vector<unsigned int> shown;
   std::vector<unsigned int> sent;
   std::vector<Span> changed;
-  // For takeBack: the picture on show before the last endFrame, and the window's cells that
-  // its spans overwrote, span after span.
+  // Each row's runs, and the characters they write, in the frame being drawn and in the picture
+  // on show.
+  std::vector<Row> drawnRows;
+  std::vector<Row> shownRows;
+  // Rows to fill in and compare at the end of this frame; every row after a reset or a change
+  // of the visible part.
+  std::vector<char> redraw;
+  bool redrawAll;
+  // For takeBack: the redrawn rows of the picture on show before the last endFrame, and the
+  // window's cells that its spans overwrote, span after span.
   std::vector<unsigned int> shownBefore;
   std::vector<unsigned int> overwritten;
+  std::vector<unsigned int> windowRow;
   bool canTakeBack;
 };
 

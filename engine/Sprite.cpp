@@ -61,9 +61,10 @@ int Sprite::addFrame(Frame frame) {
   return 0;
 }
 
-Frame Sprite::getFrame(int index) const {
+const Frame& Sprite::getFrame(int index) const {
   if (index < 0 || index >= frameCount) {
-    return Frame();
+    static const Frame none;
+    return none;
   }
   return frames[index];
 }

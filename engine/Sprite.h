@@ -28,8 +28,9 @@ class Sprite {
   int getFrameCount() const;
   // Copies the frame into the next slot; returns 0, or -1 (nothing changed) when full.
   int addFrame(Frame frame);
-  // A copy of frame `index`, or the empty frame when there is no such frame.
-  Frame getFrame(int index) const;
+  // Frame `index`, or the empty frame when there is no such frame; valid while the sprite
+  // keeps its frames.
+  const Frame& getFrame(int index) const;
 
  private:
   int width;

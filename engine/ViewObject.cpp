@@ -47,6 +47,7 @@ void ViewObject::setLocation(ViewObjectLocation location) {
 
 void ViewObject::setValue(int newValue) {
   value = newValue;
+  composeText();
 }
 
 int ViewObject::getValue() const {
@@ -55,6 +56,7 @@ int ViewObject::getValue() const {
 
 void ViewObject::setBorder(bool newBorder) {
   border = newBorder;
+  composeText();
 }
 
 bool ViewObject::getBorder() const {
@@ -71,6 +73,7 @@ int ViewObject::getColor() const {
 
 void ViewObject::setViewString(std::string newViewString) {
   viewString = std::move(newViewString);
+  composeText();
 }
 
 std::string ViewObject::getViewString() const {
@@ -78,31 +81,37 @@ std::string ViewObject::getViewString() const {
 }
 
 int ViewObject::eventHandler(Event* event) {
-  if (event->getType() != VIEW_EVENT) {
+  if (event->getTypeId() != VIEW_EVENT_ID) {
     return 0;
   }
   const EventView* view = static_cast<const EventView*>(event);
   if (view->getTag() != viewString) {
     return 0;
   }
-  value = view->getDelta() ? value + view->getValue() : view->getValue();
+  setValue(view->getDelta() ? value + view->getValue() : view->getValue());
   return 1;
 }
 
-void ViewObject::draw() {
+void ViewObject::composeText() {
   const std::string number = intToString(value);
-  drawText(border ? " " + viewString + " " + number + " " : viewString + " " + number);
+  text = border ? " " + viewString + " " + number + " " : viewString + " " + number;
 }
 
-void ViewObject::drawText(const std::string& text) const {
+void ViewObject::draw() {
+  drawText(text);
+}
+
+void ViewObject::drawText(const std::string& shown) const {
   const Position at = getPosition();
   GraphicsManager& graphics = GraphicsManager::getInstance();
-  graphics.drawString(at, text, CENTER_JUSTIFIED, color);
+  graphics.drawString(at, shown, CENTER_JUSTIFIED, color);
   if (!border) {
     return;
   }
-  const int half = static_cast<int>(text.size()) / 2;
-  const std::string dashes(text.size(), '-');
+  const int half = static_cast<int>(shown.size()) / 2;
+  if (dashes.size() != shown.size()) {
+    dashes.assign(shown.size(), '-');
+  }
   graphics.drawString(Position(at.getX(), at.getY() - 1), dashes, CENTER_JUSTIFIED, color);
   graphics.drawString(Position(at.getX(), at.getY() + 1), dashes, CENTER_JUSTIFIED, color);
   graphics.drawCh(Position(at.getX() - half - 1, at.getY()), '|', color);

@@ -46,13 +46,20 @@ class ViewObject : public Object {
  protected:
   // Draws the text centred on the position in the display's colour and, with the border on,
   // dashes above and below it and a bar at each end.
-  void drawText(const std::string& text) const;
+  void drawText(const std::string& shown) const;
 
  private:
+  // Makes the text draw() shows from the label, the value and the border.
+  void composeText();
+
   std::string viewString;
   int value;
   bool border;
   int color;
+  // What draw() shows, made again only when the label, the value or the border changes; and
+  // the dashes of the border, as long as the last text drawn.
+  std::string text;
+  mutable std::string dashes;
 };
 
 // The decimal text of n, as a display shows its value.

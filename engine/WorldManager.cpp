@@ -99,13 +99,20 @@ void WorldManager::update() {
 }
 
 void WorldManager::draw() {
+  // Drawing changes no list, so the two slots' lists are walked where they are, as far as one
+  // list of both would hold.
   for (int altitude = MAX_ALTITUDE; altitude >= 0; altitude--) {
-    const ObjectList visible = sceneGraph.visibleObjects(altitude);
-    for (ObjectListIterator walk = visible.createIterator(); !walk.isDone(); walk.next()) {
-      Object* object = walk.currentObject();
-      if (boxIntersectsBox(getWorldBox(object), view) ||
-          dynamic_cast<ViewObject*>(object) != nullptr) {
-        object->draw();
+    int left = MAX_OBJECTS;
+    for (const ObjectList* list :
+         {&sceneGraph.persistentVisible(altitude), &sceneGraph.currentVisible(altitude)}) {
+      for (ObjectListIterator walk = list->createIterator(); !walk.isDone() && left > 0;
+           walk.next()) {
+        left--;
+        Object* object = walk.currentObject();
+        if (boxIntersectsBox(getWorldBox(object), view) ||
+            dynamic_cast<ViewObject*>(object) != nullptr) {
+          object->draw();
+        }
       }
     }
   }

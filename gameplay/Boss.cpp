@@ -44,16 +44,16 @@ Boss::Boss(const char* bossType, const char* arrival, const BossPictures& bossPi
 }
 
 int Boss::eventHandler(Event* event) {
-  const std::string kind = event->getType();
-  if (kind == COLLISION_EVENT) {
+  const int kind = event->getTypeId();
+  if (kind == COLLISION_EVENT_ID) {
     hit(static_cast<EventCollision*>(event));
     return 1;
   }
-  if (kind == STEP_EVENT) {
+  if (kind == STEP_EVENT_ID) {
     step();
     return 1;
   }
-  if (kind == CAPTURED_LETTER_EVENT) {
+  if (kind == CAPTURED_LETTER_EVENT_ID) {
     damage();
     return 1;
   }
@@ -63,7 +63,7 @@ int Boss::eventHandler(Event* event) {
 void Boss::hit(EventCollision* collision) {
   Object* other =
       collision->getObject1() == this ? collision->getObject2() : collision->getObject1();
-  if (other->getType() == HERO_TYPE && !heroCaught) {
+  if (other->getTypeId() == HERO_TYPE_ID && !heroCaught) {
     heroCaught = true;
     new LevelChange(GAME_OVER_LEVEL);
   }

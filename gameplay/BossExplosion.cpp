@@ -49,7 +49,7 @@ BossExplosion::BossExplosion(Position where) : countdown(STEPS_PER_FRAME) {
 }
 
 int BossExplosion::eventHandler(Event* event) {
-  if (event->getType() != STEP_EVENT) {
+  if (event->getTypeId() != STEP_EVENT_ID) {
     return 0;
   }
   step();

@@ -134,7 +134,7 @@ void BossFinal::explode() {
 }
 
 void BossFinal::outlast(Object* object) {
-  if (object->getType() == STAR_TYPE) {
+  if (object->getTypeId() == STAR_TYPE_ID) {
     Star* star = dynamic_cast<Star*>(object);
     if (star != nullptr) {
       star->removeHyper();

@@ -33,7 +33,7 @@ CapturedString::CapturedString(std::string word) {
 }
 
 int CapturedString::eventHandler(Event* event) {
-  if (event->getType() != CAPTURED_LETTER_EVENT) {
+  if (event->getTypeId() != CAPTURED_LETTER_EVENT_ID) {
     return 0;
   }
   addLetter(static_cast<EventCapturedLetter*>(event)->getCapturedLetter());

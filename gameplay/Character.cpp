@@ -58,12 +58,12 @@ Character::Character(bool notSolid) : letter(' ') {
 }
 
 int Character::eventHandler(Event* event) {
-  const std::string kind = event->getType();
-  if (kind == OUT_EVENT) {
+  const int kind = event->getTypeId();
+  if (kind == OUT_EVENT_ID) {
     out();
     return 1;
   }
-  if (kind == COLLISION_EVENT) {
+  if (kind == COLLISION_EVENT_ID) {
     hit(static_cast<EventCollision*>(event));
     return 1;
   }
@@ -109,14 +109,14 @@ void Character::moveToStart() {
 void Character::hit(EventCollision* collision) {
   Object* first = collision->getObject1();
   Object* second = collision->getObject2();
-  if (first->getType() == CHARACTER_TYPE && second->getType() == CHARACTER_TYPE) {
+  if (first->getTypeId() == CHARACTER_TYPE_ID && second->getTypeId() == CHARACTER_TYPE_ID) {
     return;
   }
   // The hero has already raised the captured letter from its own handler; the letter only
   // has to go.
-  if (first->getType() == HERO_TYPE) {
+  if (first->getTypeId() == HERO_TYPE_ID) {
     WorldManager::getInstance().markForDelete(second);
-  } else if (second->getType() == HERO_TYPE) {
+  } else if (second->getTypeId() == HERO_TYPE_ID) {
     WorldManager::getInstance().markForDelete(first);
   }
 }

@@ -1,8 +1,6 @@
 #include "gameplay/EventCapturedLetter.h"
 
-EventCapturedLetter::EventCapturedLetter() : capturedLetter(' ') {
-  setType(CAPTURED_LETTER_EVENT);
-}
+EventCapturedLetter::EventCapturedLetter() : Event(CAPTURED_LETTER_EVENT_ID), capturedLetter(' ') {}
 
 void EventCapturedLetter::setCapturedLetter(char letter) {
   capturedLetter = letter;

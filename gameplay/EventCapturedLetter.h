@@ -4,6 +4,8 @@
 #include "engine/Event.h"
 
 constexpr const char CAPTURED_LETTER_EVENT[] = "_capturedletter_";
+// Its number (eventTypeId), for comparing types without their texts.
+inline const int CAPTURED_LETTER_EVENT_ID = eventTypeId(CAPTURED_LETTER_EVENT);
 
 // The hero caught a letter (a capital A to Z), or a wildcard ('*'). Sent through the world
 // manager to the word display and the bosses.

@@ -1,8 +1,6 @@
 #include "gameplay/EventLevelOver.h"
 
-EventLevelOver::EventLevelOver() : destination(0) {
-  setType(LEVEL_OVER_EVENT);
-}
+EventLevelOver::EventLevelOver() : Event(LEVEL_OVER_EVENT_ID), destination(0) {}
 
 void EventLevelOver::setDestination(int level) {
   destination = level;

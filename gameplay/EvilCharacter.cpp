@@ -33,8 +33,8 @@ float drift(int coin) {
 }
 
 bool isLetter(const Object* object) {
-  const std::string type = object->getType();
-  return type == CHARACTER_TYPE || type == EVIL_CHARACTER_TYPE;
+  const int type = object->getTypeId();
+  return type == CHARACTER_TYPE_ID || type == EVIL_CHARACTER_TYPE_ID;
 }
 
 }  // namespace
@@ -72,16 +72,16 @@ EvilCharacter::EvilCharacter()
 }
 
 int EvilCharacter::eventHandler(Event* event) {
-  const std::string kind = event->getType();
-  if (kind == STEP_EVENT) {
+  const int kind = event->getTypeId();
+  if (kind == STEP_EVENT_ID) {
     move();
     return 1;
   }
-  if (kind == OUT_EVENT) {
+  if (kind == OUT_EVENT_ID) {
     out();
     return 1;
   }
-  if (kind == COLLISION_EVENT) {
+  if (kind == COLLISION_EVENT_ID) {
     hit(static_cast<EventCollision*>(event));
     return 1;
   }

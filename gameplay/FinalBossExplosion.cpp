@@ -47,7 +47,7 @@ FinalBossExplosion::FinalBossExplosion(Position where) : countdown(STEPS_PER_FRA
 }
 
 int FinalBossExplosion::eventHandler(Event* event) {
-  if (event->getType() != STEP_EVENT) {
+  if (event->getTypeId() != STEP_EVENT_ID) {
     return 0;
   }
   step();

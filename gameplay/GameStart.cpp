@@ -45,12 +45,12 @@ GameStart::GameStart() : instructionsShown(false), resumeDisplay(nullptr) {
 }
 
 int GameStart::eventHandler(Event* event) {
-  if (event->getType() == STEP_EVENT) {
+  if (event->getTypeId() == STEP_EVENT_ID) {
     showResumeKeys();
     return 1;
   }
   LevelHandler* handler = LevelHandler::getInstance();
-  if (handler->getLevel() != START_LEVEL || event->getType() != KEYBOARD_EVENT) {
+  if (handler->getLevel() != START_LEVEL || event->getTypeId() != KEYBOARD_EVENT_ID) {
     return 0;
   }
   // Only the lower-case letters act: I, P and Q do nothing.

@@ -21,12 +21,12 @@ const int SHIELD_POINTS = 2;
 const int STARS_AT_DEATH = 30;
 const int TOP_ROW = 4;
 
-// The other object of a collision with the given type, or null.
-Object* touched(const EventCollision* collision, const char* type) {
-  if (collision->getObject1()->getType() == type) {
+// The other object of a collision with the given type (by number), or null.
+Object* touched(const EventCollision* collision, int type) {
+  if (collision->getObject1()->getTypeId() == type) {
     return collision->getObject1();
   }
-  if (collision->getObject2()->getType() == type) {
+  if (collision->getObject2()->getTypeId() == type) {
     return collision->getObject2();
   }
   return nullptr;
@@ -65,12 +65,12 @@ Hero::~Hero() {
 }
 
 int Hero::eventHandler(Event* event) {
-  const std::string kind = event->getType();
-  if (kind == KEYBOARD_EVENT) {
+  const int kind = event->getTypeId();
+  if (kind == KEYBOARD_EVENT_ID) {
     kbd(static_cast<EventKeyboard*>(event));
     return 1;
   }
-  if (kind == COLLISION_EVENT) {
+  if (kind == COLLISION_EVENT_ID) {
     // The letter is announced before the hit is judged.
     addLetter(static_cast<EventCollision*>(event));
     hit(static_cast<EventCollision*>(event));
@@ -121,7 +121,7 @@ void Hero::moveY(int dy) {
 }
 
 void Hero::addLetter(EventCollision* collision) {
-  const Object* letter = touched(collision, CHARACTER_TYPE);
+  const Object* letter = touched(collision, CHARACTER_TYPE_ID);
   if (letter != nullptr) {
     announce(static_cast<const Character*>(letter)->getChar());
   }
@@ -129,7 +129,7 @@ void Hero::addLetter(EventCollision* collision) {
 
 void Hero::hit(EventCollision* collision) {
   LogManager& log = LogManager::getInstance();
-  if (touched(collision, EVIL_CHARACTER_TYPE) != nullptr) {
+  if (touched(collision, EVIL_CHARACTER_TYPE_ID) != nullptr) {
     shieldCount--;
     if (shieldCount == 0) {
       Sprite* plain = ResourceManager::getInstance().getSprite("hashtag");
@@ -148,7 +148,7 @@ void Hero::hit(EventCollision* collision) {
     }
     return;
   }
-  if (touched(collision, POWERUP_SHIELD_TYPE) != nullptr) {
+  if (touched(collision, POWERUP_SHIELD_TYPE_ID) != nullptr) {
     shieldCount = SHIELD_POINTS;
     Sprite* shielded = ResourceManager::getInstance().getSprite("hashtag-shield");
     if (shielded != nullptr) {
@@ -159,7 +159,7 @@ void Hero::hit(EventCollision* collision) {
     }
     return;
   }
-  if (touched(collision, POWERUP_WILDCARD_TYPE) != nullptr) {
+  if (touched(collision, POWERUP_WILDCARD_TYPE_ID) != nullptr) {
     announce('*');
   }
 }

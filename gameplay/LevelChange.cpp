@@ -69,7 +69,7 @@ LevelChange::LevelChange(int destination)
 }
 
 int LevelChange::eventHandler(Event* event) {
-  if (event->getType() != STEP_EVENT) {
+  if (event->getTypeId() != STEP_EVENT_ID) {
     return 0;
   }
   step();

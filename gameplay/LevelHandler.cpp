@@ -43,14 +43,14 @@ int LevelHandler::eventHandler(Event* event) {
   if (event == nullptr) {
     return 0;
   }
-  if (event->getType() == LEVEL_OVER_EVENT) {
+  if (event->getTypeId() == LEVEL_OVER_EVENT_ID) {
     // The first screen of a level decides.
     if (handOverTo == 0) {
       handOverTo = static_cast<EventLevelOver*>(event)->getDestination();
     }
     return 1;
   }
-  if (event->getType() != CLEANED_UP_EVENT) {
+  if (event->getTypeId() != CLEANED_UP_EVENT_ID) {
     return 0;
   }
   // The screen that played is deleted by now, and the level built here is the one this frame

@@ -6,9 +6,10 @@
 
 ObjectList objectsOfType(const char* type) {
   ObjectList found;
+  const int wanted = objectTypeId(type);
   const ObjectList all = WorldManager::getInstance().getAllObjects();
   for (ObjectListIterator walk = all.createIterator(); !walk.isDone(); walk.next()) {
-    if (walk.currentObject()->getType() == type) {
+    if (walk.currentObject()->getTypeId() == wanted) {
       found.insert(walk.currentObject());
     }
   }

@@ -26,8 +26,8 @@ const int SPAWN_DISTANCE = 10;
 const float DRIFT = -0.25f;
 
 bool takenBy(const Object* object) {
-  const std::string type = object->getType();
-  return type == HERO_TYPE || type == BOSS_SKULL_TYPE;
+  const int type = object->getTypeId();
+  return type == HERO_TYPE_ID || type == BOSS_SKULL_TYPE_ID;
 }
 
 }  // namespace
@@ -40,7 +40,7 @@ PowerupHandler::PowerupHandler() : spawnInterval(0), spawnCountdown(0) {
 }
 
 int PowerupHandler::eventHandler(Event* event) {
-  if (event->getType() != STEP_EVENT) {
+  if (event->getTypeId() != STEP_EVENT_ID) {
     return 0;
   }
   spawnCountdown--;
@@ -83,12 +83,12 @@ void PowerupHandler::launch(Object* powerup) {
 }
 
 int PowerupHandler::powerupEvent(Object* powerup, Event* event) {
-  const std::string kind = event->getType();
-  if (kind == OUT_EVENT) {
+  const int kind = event->getTypeId();
+  if (kind == OUT_EVENT_ID) {
     WorldManager::getInstance().markForDelete(powerup);
     return 1;
   }
-  if (kind == COLLISION_EVENT) {
+  if (kind == COLLISION_EVENT_ID) {
     const EventCollision* collision = static_cast<EventCollision*>(event);
     if (takenBy(collision->getObject1()) || takenBy(collision->getObject2())) {
       WorldManager::getInstance().markForDelete(powerup);

@@ -31,7 +31,7 @@ SafeBox::SafeBox(Position start) : stepsLeft(0) {
 }
 
 int SafeBox::eventHandler(Event* event) {
-  if (event->getType() == STEP_EVENT) {
+  if (event->getTypeId() == STEP_EVENT_ID) {
     step();
     return 1;
   }

@@ -46,12 +46,12 @@ Star::Star(Position start) : hyper(false), stepCount(0) {
 }
 
 int Star::eventHandler(Event* event) {
-  const std::string kind = event->getType();
-  if (kind == OUT_EVENT) {
+  const int kind = event->getTypeId();
+  if (kind == OUT_EVENT_ID) {
     out();
     return 1;
   }
-  if (kind == STEP_EVENT) {
+  if (kind == STEP_EVENT_ID) {
     step();
     return 1;
   }

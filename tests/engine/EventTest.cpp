@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/EventCleanedUp.h"
+#include "engine/EventCleanedUp.h"
 #include "engine/EventCollision.h"
 #include "engine/EventKeyboard.h"
 #include "engine/EventMouse.h"
@@ -26,6 +27,46 @@ TEST(Event, EachClassCarriesItsTypeString) {
   std::unique_ptr<Event> event = std::make_unique<EventView>("Level", 3, true);
   event->setType("other");
   EXPECT_EQ(event->getType(), "other");
+}
+
+// The managers and handlers tell types apart by number: each text must keep one number, the
+// engine's own types the fixed ones beside their texts, and a set type's text must read back.
+TEST(Event, EachTypeTextHasOneNumber) {
+  const struct {
+    std::unique_ptr<Event> event;
+    const char* text;
+    int id;
+  } cases[] = {
+      {std::make_unique<Event>(), UNDEFINED_EVENT, UNDEFINED_EVENT_ID},
+      {std::make_unique<EventStep>(), STEP_EVENT, STEP_EVENT_ID},
+      {std::make_unique<EventKeyboard>(), KEYBOARD_EVENT, KEYBOARD_EVENT_ID},
+      {std::make_unique<EventMouse>(), MOUSE_EVENT, MOUSE_EVENT_ID},
+      {std::make_unique<EventCollision>(), COLLISION_EVENT, COLLISION_EVENT_ID},
+      {std::make_unique<EventOut>(), OUT_EVENT, OUT_EVENT_ID},
+      {std::make_unique<EventView>(), VIEW_EVENT, VIEW_EVENT_ID},
+      {std::make_unique<EventCleanedUp>(), CLEANED_UP_EVENT, CLEANED_UP_EVENT_ID},
+  };
+  for (const auto& each : cases) {
+    EXPECT_EQ(each.event->getTypeId(), each.id) << each.text;
+    EXPECT_EQ(eventTypeId(each.text), each.id) << each.text;
+    EXPECT_EQ(eventTypeName(each.id), each.text);
+  }
+
+  EXPECT_EQ(knownEventTypeId("never named by anyone"), -1);
+  Event first;
+  first.setType("a game's own type");
+  Event second;
+  second.setType(std::string("a game's own") + " type");
+  EXPECT_EQ(first.getTypeId(), second.getTypeId());
+  EXPECT_EQ(knownEventTypeId("a game's own type"), first.getTypeId());
+  EXPECT_GT(first.getTypeId(), CLEANED_UP_EVENT_ID);
+  EXPECT_EQ(second.getType(), "a game's own type");
+  Event third;
+  third.setType("a game's own type, too");
+  EXPECT_NE(third.getTypeId(), first.getTypeId());
+  // Numbers out of the table read as the undefined type rather than anything else.
+  EXPECT_EQ(eventTypeName(-1), UNDEFINED_EVENT);
+  EXPECT_EQ(eventTypeName(1 << 20), UNDEFINED_EVENT);
 }
 
 TEST(Event, DefaultsAndFields) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/EventStep.h"
@@ -64,6 +67,45 @@ TEST(Object, VelocityStepsCarryTheFractionBetweenFrames) {
   });
 }
 
+// Every move of every object, and so every later random draw, depends on the fraction a step
+// carries to the next frame, to the last bit: the steps must be those of floor and fmod,
+// countdown for countdown, over velocities of every size and sign and long runs.
+TEST(Object, VelocityStepsAreThoseOfFloorAndFmodToTheBit) {
+  auto reference = [](float velocity, float& countdown) {
+    if (velocity == 0) {
+      return 0;
+    }
+    countdown -= std::fabs(velocity);
+    if (countdown > 0) {
+      return 0;
+    }
+    const float reach = 1.0f - countdown;
+    const int cells = static_cast<int>(std::floor(static_cast<double>(reach)));
+    countdown = static_cast<float>(std::fmod(static_cast<double>(countdown), 1.0) + 1.0);
+    return velocity < 0 ? -cells : cells;
+  };
+  std::vector<float> velocities = {0.05f,  0.1f, 1.0f / 3, 0.25f, 0.8f,  0.999f,   1.0f,
+                                   1.001f, 2.5f, 5.0f,     7.3f,  1e-6f, 123.456f, 3e7f};
+  for (int i = 1; i <= 200; i++) {
+    velocities.push_back(0.8f / static_cast<float>(i % 10 + 1) + static_cast<float>(i) * 0.0137f);
+  }
+  for (const float magnitude : velocities) {
+    for (const float velocity : {magnitude, -magnitude}) {
+      float expectedCountdown = 0;
+      float countdown = 0;
+      for (int frame = 0; frame < 500; frame++) {
+        const int expected = reference(velocity, expectedCountdown);
+        ASSERT_EQ(velocityStep(velocity, countdown), expected) << velocity << " frame " << frame;
+        uint32_t bits = 0;
+        uint32_t expectedBits = 0;
+        std::memcpy(&bits, &countdown, sizeof bits);
+        std::memcpy(&expectedBits, &expectedCountdown, sizeof expectedBits);
+        ASSERT_EQ(bits, expectedBits) << velocity << " frame " << frame;
+      }
+    }
+  }
+}
+
 TEST(Object, StoppingKeepsTheCountdown) {
   runIsolated([] {
     Object* object = new Object;
@@ -95,6 +137,31 @@ TEST(Object, FreshObjectDefaults) {
     EXPECT_TRUE(graph->solidObjects().contains(object));
     EXPECT_TRUE(graph->visibleObjects(0).contains(object));
     object->draw();  // no sprite: nothing to draw, and nothing breaks
+  });
+}
+
+// Game code tells objects apart by type number: the same text must give the same number
+// whoever set it, and the text must read back as it was set.
+TEST(Object, EachTypeTextHasOneNumber) {
+  runIsolated([] {
+    Object* plain = new Object;
+    Object* hero = new Object;
+    hero->setType("Hero");
+    Object* another = new Object;
+    another->setType(std::string("He") + "ro");
+    Object* letter = new Object;
+    letter->setType("Character");
+    EXPECT_EQ(plain->getTypeId(), 0);
+    EXPECT_EQ(objectTypeId("Object"), 0);
+    EXPECT_EQ(hero->getTypeId(), another->getTypeId());
+    EXPECT_EQ(hero->getTypeId(), objectTypeId("Hero"));
+    EXPECT_NE(hero->getTypeId(), letter->getTypeId());
+    EXPECT_NE(hero->getTypeId(), plain->getTypeId());
+    EXPECT_EQ(another->getType(), "Hero");
+    EXPECT_EQ(objectTypeName(letter->getTypeId()), "Character");
+    letter->setType("Object");
+    EXPECT_EQ(letter->getTypeId(), plain->getTypeId());
+    EXPECT_EQ(letter->getType(), "Object");
   });
 }
 
@@ -138,6 +205,9 @@ TEST(Object, RegistrationGoesToTheManagerOfTheType) {
     probe->unregisterInterest("__step__");
     GameManager::getInstance().onEvent(&step);
     EXPECT_EQ(probe->count("__step__"), 1);
+    // A type nobody ever named has nothing to undo, and names nothing new.
+    EXPECT_EQ(probe->unregisterInterest("never registered"), 0);
+    EXPECT_EQ(knownEventTypeId("never registered"), -1);
   });
 }
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -263,6 +266,104 @@ TEST(ScreenBuffer, OddBytesAreQuestionMarksAndWithoutColoursEveryBlankIsCleared)
       EXPECT_EQ(endFrame(buffer), (std::vector<Sent>{{0, 0, cells}}));
     }
   }
+}
+
+// A row is drawn and compared again only when its runs of text differ from the picture on
+// show, so whatever moves, overlaps, vanishes, shrinks to the visible part or stays put, the
+// window must end every frame holding what drawing all of that frame's runs into a cleared
+// screen shows, and a frame must ask for an update exactly when that differs from the frame
+// before. Many frames of a small screen with things that move, stand still, overlap in both
+// orders and leave the screen, some of them taken back, checked against that plain drawing.
+TEST(ScreenBuffer, TheWindowAlwaysShowsWhatTheFrameDrew) {
+  const int width = 16;
+  const int height = 5;
+  // What a player sees of a cell: a plain blank is the cleared cell whatever its colour.
+  auto seen = [](unsigned int c) {
+    const bool plainBlank =
+        (c & CHARACTER) == ' ' && (c & (REVERSE | UNDERLINE)) == 0 && (c & 0xff00U) != 0;
+    return plainBlank ? CLEARED : c;
+  };
+  struct Thing {
+    int x;
+    int y;
+    std::string text;
+    unsigned int attributes;
+  };
+  std::mt19937 random(7);
+  const unsigned int looks[] = {RED, GREEN, YELLOW, WHITE, RED | REVERSE, TERMINALS};
+  std::vector<Thing> things;
+  things.reserve(6);
+  for (int i = 0; i < 6; i++) {
+    things.push_back({static_cast<int>(random() % 20) - 2, static_cast<int>(random() % 7) - 1,
+                      std::string(1 + random() % 4, static_cast<char>('a' + i)),
+                      looks[random() % 6]});
+  }
+  things[1].text = "b b";  // blanks inside a run
+  things[2].text = "  ";   // a run of blanks only
+
+  ScreenBuffer buffer;
+  buffer.reset(width, height, LAYOUT, CLEARED, false);
+  std::vector<unsigned int> window(static_cast<size_t>(width) * height, CLEARED);
+  std::vector<unsigned int> before = window;
+  int updates = 0;
+  for (int frame = 0; frame < 400; frame++) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    // Most frames nothing changes; otherwise one thing moves, changes colour, or two swap
+    // their order of drawing.
+    const unsigned int change = static_cast<unsigned int>(random() % 10);
+    Thing& one = things[random() % things.size()];
+    if (change == 0) {
+      one.x += static_cast<int>(random() % 3) - 1;
+      one.y += static_cast<int>(random() % 3) - 1;
+    } else if (change == 1) {
+      one.attributes = looks[random() % 6];
+    } else if (change == 2) {
+      std::swap(one, things[random() % things.size()]);
+    } else if (change == 3) {
+      one.x = static_cast<int>(random() % 20) - 2;
+    }
+    const bool hidden = frame % 97 == 13;  // now and then a thing is left out for a frame
+    std::vector<unsigned int> expected(static_cast<size_t>(width) * height, CLEARED);
+    for (size_t i = 0; i < things.size(); i++) {
+      const Thing& thing = things[i];
+      if (hidden && i == 0) {
+        continue;
+      }
+      if (thing.text.size() == 1 && i % 2 == 0) {
+        buffer.putCharacter(thing.x, thing.y, thing.text[0], thing.attributes);
+      } else {
+        put(buffer, thing.x, thing.y, thing.text, thing.attributes);
+      }
+      for (size_t at = 0; at < thing.text.size(); at++) {
+        const int x = thing.x + static_cast<int>(at);
+        if (x >= 0 && x < width && thing.y >= 0 && thing.y < height) {
+          expected[static_cast<size_t>(thing.y) * width + x] =
+              seen(cell(thing.text[at], thing.attributes));
+        }
+      }
+    }
+    const bool updated = buffer.endFrame(false);
+    EXPECT_EQ(updated, expected != before);
+    // Now and then the terminal cannot take a frame: it is taken back, the window keeps the
+    // picture before it, and the next frame must bring every change since.
+    if (updated && frame % 23 == 5) {
+      buffer.takeBack();
+      continue;
+    }
+    if (updated) {
+      updates++;
+      for (const ScreenBuffer::Span& span : buffer.spans()) {
+        std::copy(span.cells, span.cells + span.length,
+                  window.begin() + static_cast<std::ptrdiff_t>(span.row) * width + span.column);
+      }
+    }
+    std::vector<unsigned int> shows(window.size());
+    std::transform(window.begin(), window.end(), shows.begin(), seen);
+    ASSERT_EQ(shows, expected);
+    before = expected;
+  }
+  EXPECT_GT(updates, 40);
+  EXPECT_LT(updates, 300);
 }
 
 // A frame the terminal did not take (a slow line still busy) is taken back: the next frame is

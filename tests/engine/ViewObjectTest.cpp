@@ -111,6 +111,37 @@ TEST(ViewObject, DrawsFramedAndPlainTextOnTheScreen) {
   });
 }
 
+// A display makes its text only when its label, value or border changes: each change must show
+// at the next frame, and nothing else may change the text drawn.
+TEST(ViewObject, EachChangeOfLabelValueOrBorderShowsAtTheNextFrame) {
+  runScenario([](Terminal& terminal) {
+    startGame();
+    ViewObject* view = display("Level", 12, true);
+    view->setLocation(TOP_LEFT);
+    const struct {
+      void (*change)(ViewObject*);
+      const char* row1;
+    } steps[] = {
+        {[](ViewObject*) {}, " | Level 12  | "},
+        {[](ViewObject* v) { v->setValue(7); }, "  | Level 7 |  "},
+        {[](ViewObject* v) { v->setViewString("Lives"); }, "  | Lives 7 |  "},
+        {[](ViewObject* v) { v->setBorder(false); }, "    Lives 7    "},
+        {[](ViewObject*) {
+           EventView add("Lives", 5, true);
+           WorldManager::getInstance().onEvent(&add);
+         },
+         "   Lives 12    "},
+        {[](ViewObject*) {}, "   Lives 12    "},
+    };
+    for (const auto& step : steps) {
+      step.change(view);
+      GameManager::getInstance().runFrame();
+      terminal.sync();
+      EXPECT_EQ(terminal.row(1).substr(6, 15), step.row1) << terminal.dump();
+    }
+  });
+}
+
 TEST(ViewObject, ViewEventsSetOrAddToTheValue) {
   runScenario([](Terminal& terminal) {
     startGame();

@@ -271,3 +271,65 @@ TEST(Signals, CtrlZWithNoShellToResumeTheGameLeavesItPlaying) {
   session.sendKeys({"q"});
   expectAsItWas(session, "0");
 }
+
+TEST(Signals, AGameWaitingInTheBackgroundEndsWhenToldToEnd) {
+  // Started with `&`, the game stops when it comes to the terminal; `kill %1` then sends it a
+  // SIGTERM and a continue. The game used to take the terminal's modes from the background
+  // while its signals were held, stop again on every continue, and never end: a second later
+  // it was still there, stopped, with the shell's terminal in the game's modes.
+  PlayFolder folder;
+  Tmux session(SHELL, folder.path());
+  session.sendKeys({"stty -a > before.txt; " + std::string(WORDCATCH_BINARY) +
+                        " & sleep 1; jobs -l; kill %1; sleep 1; jobs -l; stty -a > after.txt; "
+                        "echo \"do\"\"ne\"",
+                    "Enter"});
+  ASSERT_TRUE(paneShows(session, "done\n", 10000)) << paneText(session);
+  const std::string screen = paneText(session);
+  EXPECT_NE(screen.find("Stopped (tty output)"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Terminated"), std::string::npos) << "still there a second later\n"
+                                                          << screen;
+  const std::string before = readFile(folder.path() + "/before.txt");
+  EXPECT_NE(before.find(" icanon"), std::string::npos) << before;
+  EXPECT_EQ(readFile(folder.path() + "/after.txt"), before);
+  EXPECT_EQ(session.query("#{alternate_on}"), "0");
+  const std::string log = readFile(folder.path() + "/log.txt");
+  EXPECT_NE(log.find("GameManager::startUp: Stopped by signal 15\n"), std::string::npos) << log;
+  // Whatever the test found, nothing of the game is left stopped behind it.
+  session.sendKeys({"kill -KILL %1 2>/dev/null", "Enter"});
+}
+
+TEST(Signals, StopsThatNeverLetGoOfTheScreenRepaintNothingWhole) {
+  // A process that shares out the processor stops and continues the game many times a second.
+  // Every continue cleared and repainted the whole screen (118 clears in 11.5 s), though the
+  // terminal never left the game's hands; only a stop that let go of it calls for that.
+  const std::string clear = "\033[H\033[J";  // how curses clears the screen on this type
+  auto clears = [&](const std::string& bytes) {
+    int count = 0;
+    for (size_t at = bytes.find(clear); at != std::string::npos;
+         at = bytes.find(clear, at + clear.size())) {
+      count++;
+    }
+    return count;
+  };
+  PlayFolder folder;
+  GameOnAPty game(folder.path());
+  ASSERT_TRUE(game.shows("Level  0"));
+  game.readFor(300);
+  std::string sent;
+  for (int i = 0; i < 30; i++) {
+    ASSERT_EQ(kill(game.pid, SIGSTOP), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(kill(game.pid, SIGCONT), 0);
+    sent += game.readFor(30);
+  }
+  sent += game.readFor(300);
+  EXPECT_EQ(clears(sent), 0) << sent.size() << " bytes";
+  // The game's own Ctrl-Z lets go of the screen; with no shell to stop it, it comes back at
+  // once and paints the whole screen again.
+  ASSERT_EQ(kill(game.pid, SIGTSTP), 0);
+  EXPECT_GE(clears(game.readFor(500)), 1);
+  ASSERT_EQ(kill(game.pid, SIGTERM), 0);
+  int status = 0;
+  ASSERT_TRUE(game.endsWithin(5000, &status));
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+}

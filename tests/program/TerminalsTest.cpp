@@ -272,3 +272,49 @@ TEST(Terminals, TheWindowsSizeWinsOverColumnsAndLines) {
   EXPECT_NE(paneText(session).find("this one is 80x20."), std::string::npos) << paneText(session);
   expectAsItWas(session, "1");
 }
+
+TEST(Terminals, AnySizeTheTerminalReportsIsSurvived) {
+  // A terminal that reported 40,000 rows during play ended the game by a segmentation fault
+  // (status 139): curses keeps sizes in a short. Any size is played on, the picture at the
+  // top left as always; at the start, a size past what the game takes is refused in words.
+  struct Case {
+    int columns;
+    int rows;
+  };
+  const Case cases[] = {{80, 40000}, {40000, 24}, {65535, 65535}, {2048, 2048}, {2049, 30}};
+  PlayFolder folder;
+  Tmux session(plainShell(), folder.path());
+  ASSERT_TRUE(paneShows(session, "Level  0")) << paneText(session);
+  session.sendKeys({"p"});
+  ASSERT_TRUE(paneShows(session, "WELCOME")) << paneText(session);
+  const std::vector<std::string> before = trimmed(session.capture());
+  const std::string tty = session.query("#{pane_tty}");
+  auto reportSize = [&](int columns, int rows) {
+    const std::string stty =
+        "stty -F " + tty + " cols " + std::to_string(columns) + " rows " + std::to_string(rows);
+    ASSERT_EQ(std::system(stty.c_str()), 0) << stty;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
+    reportSize(c.columns, c.rows);
+    EXPECT_TRUE(session.waitFor([&](const std::vector<std::string>& rows) {
+      return trimmed(rows) == before;
+    })) << joinRows(session.capture());
+    reportSize(80, 24);
+    EXPECT_TRUE(session.waitFor([&](const std::vector<std::string>& rows) {
+      return trimmed(rows) == before;
+    })) << joinRows(session.capture());
+    ASSERT_EQ(paneText(session).find("status="), std::string::npos) << paneText(session);
+  }
+  session.sendKeys({"q"});
+  ASSERT_TRUE(paneShows(session, "Level  0", 10000)) << paneText(session);
+  session.sendKeys({"q"});
+  expectAsItWas(session, "0");
+
+  PlayFolder refused;
+  Tmux started(plainShell("stty rows 40000; "), refused.path());
+  expectAsItWas(started, "1");
+  EXPECT_NE(paneText(started).find("wordcatch: the terminal is 80x40000: the game can take at"),
+            std::string::npos)
+      << paneText(started);
+}

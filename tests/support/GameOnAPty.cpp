@@ -65,6 +65,23 @@ bool GameOnAPty::shows(const std::string& wanted) {
   return shown.find(wanted) != std::string::npos;
 }
 
+std::string GameOnAPty::readFor(int milliseconds) {
+  const size_t from = shown.size();
+  const auto start = std::chrono::steady_clock::now();
+  while (millisecondsSince(start) < milliseconds) {
+    pollfd ready{master, POLLIN, 0};
+    char chunk[4096];
+    if (poll(&ready, 1, 20) > 0) {
+      const ssize_t got = read(master, chunk, sizeof chunk);
+      if (got <= 0) {
+        break;
+      }
+      shown.append(chunk, static_cast<size_t>(got));
+    }
+  }
+  return shown.substr(from);
+}
+
 void GameOnAPty::fillUp() {
   for (int i = 0; i < 200 && !blockedInWrite(); i++) {
     winsize size{};

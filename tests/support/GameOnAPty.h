@@ -18,6 +18,8 @@ class GameOnAPty {
 
   // Reads what the game writes until the text has come, for up to 10 s.
   bool shows(const std::string& wanted);
+  // Reads what the game writes for that long, and returns it.
+  std::string readFor(int milliseconds);
   // Stops reading and makes the game repaint whole until it is blocked in a write.
   void fillUp();
   // Closes the terminal's other side, as a terminal window that goes away does.

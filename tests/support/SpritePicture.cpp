@@ -18,7 +18,7 @@ void expectPicture(Terminal& terminal, const Object* object, const char* label) 
                         : object->getSpriteIndex();
   const Frame frame = sprite->getFrame(index);
   const Position centre = object->getPosition();
-  const std::string cells = frame.getString();
+  const std::string& cells = frame.getString();
   terminal.sync();
   const int left = centre.getX() - frame.getWidth() / 2;
   const int top = centre.getY() - frame.getHeight() / 2;
