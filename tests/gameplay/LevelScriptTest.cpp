@@ -74,7 +74,7 @@ std::vector<Expected> join(std::initializer_list<std::vector<Expected>> parts) {
 }
 
 std::string textOf(Object* object) {
-  const std::string type = object->getType();
+  const std::string& type = object->getType();
   if (type == "Character") {
     return std::string(1, static_cast<Character*>(object)->getChar());
   }
