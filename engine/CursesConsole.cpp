@@ -166,9 +166,11 @@ const int ANSWER_LENGTH = 4;
 const long SPAN_OVERHEAD_BYTES = 8;
 // How long a frame that sent a request waits for its answer before the game goes on.
 const int ANSWER_WAIT_MS = 4;
-// How long the game's end waits for the answers the terminal still owes.
-const long LAST_ANSWERS_MS = 300;
-const long LAST_ANSWERS_AFTER_SIGNAL_MS = 250;
+// How long the game's end waits for the answers the terminal still owes. Only a terminal that
+// has answered before is waited for, and it answers once the bytes ahead of the request are
+// through: a loaded machine or a slow line can take most of a second.
+const long LAST_ANSWERS_MS = 1000;
+const long LAST_ANSWERS_AFTER_SIGNAL_MS = 500;
 
 // Milliseconds on the steady clock. Async-signal-safe.
 long steadyMillis() {
@@ -179,7 +181,7 @@ long steadyMillis() {
 
 // Async-signal-safe: ioctl, clock_gettime, poll and read only. Takes the answers the terminal
 // owes out of its input. When the game is over (`patient`), reads until they have come (each
-// ends in 'n') or a quarter of a second has passed, dropping whatever else was typed.
+// ends in 'n') or half a second has passed, dropping whatever else was typed.
 // Otherwise the game may come back and read its keys: only input that is nothing but the
 // answers is taken.
 void readOwedAnswers(bool patient) {
