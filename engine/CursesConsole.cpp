@@ -45,6 +45,9 @@ struct Handover {
 
 Handover handover;
 volatile sig_atomic_t onScreen = 0;  // the game's screen is up: the sequences are to be sent
+// Continued in the background (`bg` after Ctrl-Z): the terminal is the shell's, and the game
+// touches it no more until it is brought to the foreground and takes its screen back.
+volatile sig_atomic_t away = 0;
 std::atomic<unsigned long> changeCount(0);
 static_assert(std::atomic<unsigned long>::is_always_lock_free,
               "a signal handler may only touch a lock-free atomic");
@@ -163,9 +166,11 @@ const int ANSWER_LENGTH = 4;
 const long SPAN_OVERHEAD_BYTES = 8;
 // How long a frame that sent a request waits for its answer before the game goes on.
 const int ANSWER_WAIT_MS = 4;
-// How long the game's end waits for the answers the terminal still owes.
-const long LAST_ANSWERS_MS = 300;
-const long LAST_ANSWERS_AFTER_SIGNAL_MS = 250;
+// How long the game's end waits for the answers the terminal still owes. Only a terminal that
+// has answered before is waited for, and it answers once the bytes ahead of the request are
+// through: a loaded machine or a slow line can take most of a second.
+const long LAST_ANSWERS_MS = 1000;
+const long LAST_ANSWERS_AFTER_SIGNAL_MS = 500;
 
 // Milliseconds on the steady clock. Async-signal-safe.
 long steadyMillis() {
@@ -176,7 +181,7 @@ long steadyMillis() {
 
 // Async-signal-safe: ioctl, clock_gettime, poll and read only. Takes the answers the terminal
 // owes out of its input. When the game is over (`patient`), reads until they have come (each
-// ends in 'n') or a quarter of a second has passed, dropping whatever else was typed.
+// ends in 'n') or half a second has passed, dropping whatever else was typed.
 // Otherwise the game may come back and read its keys: only input that is nothing but the
 // answers is taken.
 void readOwedAnswers(bool patient) {
@@ -613,6 +618,21 @@ void CursesConsole::close() {
   if (window == nullptr) {
     return;
   }
+  // Ended while away (`kill %1` after bg): the terminal is left as the shell has it.
+  if (cameBack()) {
+    leaveScreen();
+  }
+  const SignalHold hold;
+  onScreen = 0;
+  away = 0;
+  handover.haveFirst = false;
+  handover.haveGame = false;
+  handover.leaveLength = 0;
+  handover.enterLength = 0;
+  window = nullptr;
+}
+
+void CursesConsole::leaveScreen() {
   // Answers still on their way would reach the shell as typed text: a terminal that answers
   // is given a moment to send them, and they are read here. Keys read meanwhile are dropped,
   // as the game's own are at its end.
@@ -633,13 +653,29 @@ void CursesConsole::close() {
   readEarly.clear();
   curs_set(1);
   endwin();
+}
+
+bool CursesConsole::cameBack() {
+  if (away == 0) {
+    return true;
+  }
+  // Stopped as the terminal stops a job in the background, until the shell brings the game to
+  // the foreground; an ending signal meanwhile (`kill %1` sends one, then a continue) ends the
+  // wait, and the game then ends without touching the terminal.
+  if (!waitForForeground()) {
+    return false;
+  }
   const SignalHold hold;
-  onScreen = 0;
-  handover.haveFirst = false;
-  handover.haveGame = false;
-  handover.leaveLength = 0;
-  handover.enterLength = 0;
-  window = nullptr;
+  away = 0;
+  if (handover.haveGame) {
+    tcsetattr(handover.fd, TCSANOW, &handover.game);
+  }
+  writeAll(handover.enter, handover.enterLength);
+  // Whatever the shell showed meanwhile is painted over whole, at the size the terminal has
+  // now.
+  clearok(curscr, TRUE);
+  changeCount.fetch_add(1);
+  return true;
 }
 
 bool CursesConsole::isOpen() const {
@@ -674,7 +710,7 @@ int CursesConsole::getVisibleRows() const {
 }
 
 void CursesConsole::fit(int columnCount, int rowCount) {
-  if (window == nullptr) {
+  if (window == nullptr || !cameBack()) {
     return;
   }
   // The game, not curses, hears of a new size (the signal's treatment is the game's), and a
@@ -707,6 +743,9 @@ unsigned long CursesConsole::changes() const {
 }
 
 bool CursesConsole::send(const std::vector<ScreenBuffer::Span>& spans, bool whole) {
+  if (!cameBack()) {
+    return false;
+  }
   const long now = answerKey >= 0 ? steadyMillis() : 0;
   if (answerKey >= 0) {
     const bool answering = pacer.isAnswering();
@@ -786,6 +825,9 @@ void CursesConsole::readAhead() {
 }
 
 int CursesConsole::waiting() {
+  if (!cameBack()) {
+    return 0;
+  }
   if (!readEarly.empty()) {
     return 1;
   }
@@ -801,6 +843,9 @@ int CursesConsole::waiting() {
 }
 
 ConsoleInput CursesConsole::read() {
+  if (!cameBack()) {
+    return ConsoleInput{};
+  }
   if (!readEarly.empty()) {
     const ConsoleInput early = readEarly.front();
     readEarly.pop_front();
@@ -874,6 +919,9 @@ bool CursesConsole::inUnknownSequence(int key) {
 }
 
 void CursesConsole::reportClicks(bool on) {
+  if (!cameBack()) {
+    return;
+  }
   mousemask(on ? ALL_MOUSE_EVENTS : 0, nullptr);
   // The ways out of the game's screen turn off whatever this turned on.
   prepareScreen(on);
@@ -910,6 +958,11 @@ void CursesConsole::prepareScreen(bool mouse) {
 }
 
 void CursesConsole::restore(bool forGood) {
+  // Away, or in the background, the terminal is the shell's: setting its modes would stop the
+  // game here, in a signal's treatment, and there is no screen of the game's to leave.
+  if (away != 0 || !inForeground()) {
+    return;
+  }
   readOwedAnswers(forGood);
   if (onScreen != 0) {
     writeAll(handover.leave, handover.leaveLength);
@@ -920,6 +973,15 @@ void CursesConsole::restore(bool forGood) {
 }
 
 void CursesConsole::comeBack() {
+  // Continued in the background (`bg` after Ctrl-Z, or the continue `kill %1` sends after its
+  // ending signal), the game stays away from the shell's terminal: setting its modes here
+  // would stop the game again in this treatment, with the ending signal held back behind it,
+  // and so for good. The game's next use of the terminal waits for the foreground, or ends.
+  if (onScreen != 0 && (away != 0 || !inForeground())) {
+    away = 1;
+    changeCount.fetch_add(1);
+    return;
+  }
   // A stop that never let go of the screen (SIGSTOP and SIGCONT from a process that shares out
   // the processor, many times a second) finds the terminal in the game's own modes, as it
   // left it: nothing is sent, and nothing repainted. Whoever had the terminal meanwhile (the

@@ -31,7 +31,8 @@ class CursesConsole : public Console {
   // (no software flow control) until close.
   int open() override;
   // Shows the cursor, leaves curses mode; from then on no signal treatment touches the
-  // terminal.
+  // terminal. A game ended while away in the background leaves the terminal as the shell has
+  // it.
   void close() override;
   bool isOpen() const override;
 
@@ -75,6 +76,14 @@ class CursesConsole : public Console {
   // the alternate screen, the keypad's application mode, the hidden cursor, and mouse reports
   // when `mouse` is set.
   void prepareScreen(bool mouse);
+
+  // Leaves curses mode with the cursor shown, the answers the terminal still owes read first.
+  void leaveScreen();
+  // Whether the terminal is the game's to use. Continued in the background, the game is away:
+  // it waits, stopped, until it is in the foreground again, then puts its modes back and
+  // enters its screen, which the next update paints whole; or, told to end meanwhile, returns
+  // false with the terminal untouched.
+  bool cameBack();
 
   // Sends the terminal a status request behind everything curses has sent.
   void requestStatus();

@@ -298,6 +298,67 @@ TEST(Signals, AGameWaitingInTheBackgroundEndsWhenToldToEnd) {
   session.sendKeys({"kill -KILL %1 2>/dev/null", "Enter"});
 }
 
+TEST(Signals, AGameInPlaySentToTheBackgroundEndsWhenToldToEnd) {
+  // Ctrl-Z in play, then bg: the game stops again on the terminal, as a job in the background
+  // does. `kill %1` then sends a SIGTERM and a continue, and the game used to take the
+  // terminal's modes back from the background inside the continue's treatment, with the
+  // SIGTERM held: it stopped again on every continue and never ended.
+  PlayFolder folder;
+  Tmux session(SHELL, folder.path());
+  startGameFromShell(session, "stty -a > before.txt; ");
+  ASSERT_TRUE(paneShows(session, "Level  0")) << paneText(session);
+  session.sendKeys({"p"});
+  ASSERT_TRUE(paneShows(session, "WELCOME")) << paneText(session);
+  session.sendKeys({"C-z"});
+  ASSERT_TRUE(paneShows(session, "Stopped")) << paneText(session);
+  session.sendKeys(
+      {"bg; sleep 1; jobs -l; kill %1; sleep 1; jobs -l; stty -a > after.txt; "
+       "echo \"do\"\"ne\"",
+       "Enter"});
+  ASSERT_TRUE(paneShows(session, "done\n", 10000)) << paneText(session);
+  const std::string screen = paneText(session);
+  EXPECT_NE(screen.find("Stopped (tty output)"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Terminated"), std::string::npos) << "still there a second later\n"
+                                                          << screen;
+  const std::string before = readFile(folder.path() + "/before.txt");
+  EXPECT_NE(before.find(" icanon"), std::string::npos) << before;
+  EXPECT_EQ(readFile(folder.path() + "/after.txt"), before);
+  EXPECT_EQ(session.query("#{alternate_on}"), "0");
+  const std::string log = readFile(folder.path() + "/log.txt");
+  EXPECT_NE(log.find("GameManager::run: Stopped by signal 15\n"), std::string::npos) << log;
+  session.sendKeys({"kill -KILL %1 2>/dev/null", "Enter"});
+}
+
+TEST(Signals, AGameInPlaySentToTheBackgroundPlaysOnAfterFg) {
+  // Ctrl-Z, bg, and the game waits, stopped, without touching the shell's terminal; fg brings
+  // it back whole in its own modes, and its keys work.
+  PlayFolder folder;
+  Tmux session(SHELL, folder.path());
+  startGameFromShell(session);
+  ASSERT_TRUE(paneShows(session, "Level  0")) << paneText(session);
+  session.sendKeys({"i"});
+  ASSERT_TRUE(paneShows(session, "HOW TO PLAY")) << paneText(session);
+  const std::vector<std::string> before = session.capture();
+  session.sendKeys({"C-z"});
+  ASSERT_TRUE(paneShows(session, "Stopped")) << paneText(session);
+  session.sendKeys(
+      {"bg; sleep 1; jobs -l; stty -a | grep -c -w icanon; echo \"wa\"\"ited\"", "Enter"});
+  ASSERT_TRUE(paneShows(session, "waited\n", 10000)) << paneText(session);
+  const std::string screen = paneText(session);
+  EXPECT_NE(screen.find("Stopped (tty output)"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("\n1\n"), std::string::npos) << "the shell lost its modes\n" << screen;
+  EXPECT_EQ(session.query("#{alternate_on}"), "0");
+  session.sendKeys({"fg", "Enter"});
+  ASSERT_TRUE(session.waitFor([&](const std::vector<std::string>& rows) {
+    return session.query("#{alternate_on}") == "1" && rows == before;
+  })) << joinRows(session.capture());
+  EXPECT_EQ(inputModes(session), "-ixon-icanon-echo");
+  session.sendKeys({"i"});
+  EXPECT_TRUE(paneShows(session, "play"));  // keys still work after the resume
+  session.sendKeys({"q"});
+  expectRestoredAfter(session, "0");
+}
+
 TEST(Signals, StopsThatNeverLetGoOfTheScreenRepaintNothingWhole) {
   // A process that shares out the processor stops and continues the game many times a second.
   // Every continue cleared and repainted the whole screen (118 clears in 11.5 s), though the
