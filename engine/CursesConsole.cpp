@@ -171,6 +171,8 @@ const int ANSWER_WAIT_MS = 4;
 // through: a loaded machine or a slow line can take most of a second.
 const long LAST_ANSWERS_MS = 1000;
 const long LAST_ANSWERS_AFTER_SIGNAL_MS = 500;
+// The same at the game's end for a terminal that has not answered yet.
+const long FIRST_ANSWER_AT_END_MS = 200;
 
 // Milliseconds on the steady clock. Async-signal-safe.
 long steadyMillis() {
@@ -634,11 +636,12 @@ void CursesConsole::close() {
 
 void CursesConsole::leaveScreen() {
   // Answers still on their way would reach the shell as typed text: a terminal that answers
-  // is given a moment to send them, and they are read here. Keys read meanwhile are dropped,
-  // as the game's own are at its end.
-  const long giveUp = steadyMillis() + LAST_ANSWERS_MS;
-  while (answerKey >= 0 && pacer.isAnswering() && pacer.waitingAnswers() > 0 &&
-         steadyMillis() < giveUp) {
+  // is given a moment to send them, and they are read here. One that has not answered yet
+  // may be about to (the game can end in its first frames) or may never: it is given less.
+  // Keys read meanwhile are dropped, as the game's own are at its end.
+  const long giveUp =
+      steadyMillis() + (pacer.isAnswering() ? LAST_ANSWERS_MS : FIRST_ANSWER_AT_END_MS);
+  while (answerKey >= 0 && pacer.waitingAnswers() > 0 && steadyMillis() < giveUp) {
     pollfd input{STDIN_FILENO, POLLIN, 0};
     if (poll(&input, 1, 20) < 0 && errno != EINTR) {
       break;
@@ -808,8 +811,9 @@ void CursesConsole::requestStatus() {
 }
 
 void CursesConsole::oweAnswers() {
-  // A terminal that has not answered yet may never answer: no way out waits for it.
-  owedAnswers.store(pacer.isAnswering() ? pacer.waitingAnswers() : 0);
+  // A terminal that has not answered yet may be about to: a crash in the first frames waits
+  // for it as for any other, within the same bound.
+  owedAnswers.store(pacer.waitingAnswers());
 }
 
 void CursesConsole::readAhead() {
