@@ -51,7 +51,7 @@ Figures bareLoop() {
       }
       clock.delta();
       console.read();
-      console.send(unchanged, false);
+      console.send(unchanged, false, 0);
       const long rest = 33 - clock.split();
       if (rest > 0) {
         usleep(static_cast<useconds_t>(rest * 1000));

@@ -93,7 +93,7 @@ void sendScreen(const Recording& recording, int frame) {
     rows.push_back(
         ScreenBuffer::Span{y, 0, recording.columns, screen + width * static_cast<size_t>(y)});
   }
-  Console::get().send(rows, false);
+  Console::get().send(rows, false, 0);
 }
 
 }  // namespace
@@ -121,16 +121,16 @@ int RecordingConsole::open() {
   return result;
 }
 
-bool RecordingConsole::send(const std::vector<ScreenBuffer::Span>& spans, bool whole) {
-  // A frame the terminal holds back is taken back by the game: the window keeps what it had.
-  if (!real.send(spans, whole)) {
-    return false;
-  }
-  for (const ScreenBuffer::Span& span : spans) {
+size_t RecordingConsole::send(const std::vector<ScreenBuffer::Span>& spans, bool whole,
+                              size_t leading) {
+  // What the terminal does not take is taken back by the game: the window keeps what it had.
+  const size_t sent = real.send(spans, whole, leading);
+  for (size_t at = 0; at < sent; at++) {
+    const ScreenBuffer::Span& span = spans[at];
     std::copy(span.cells, span.cells + span.length,
               window.begin() + static_cast<std::ptrdiff_t>(span.row) * width + span.column);
   }
-  return true;
+  return sent;
 }
 
 bool Recording::save(const std::string& path) const {
@@ -228,7 +228,7 @@ Figures replayLoop(const std::string& path, int warmUp) {
             recording.cells.data() + cells * static_cast<size_t>(pass) +
                 width * static_cast<size_t>(span.row) + static_cast<size_t>(span.column)});
       }
-      console.send(sent, false);
+      console.send(sent, false, 0);
       const long rest = 33 - clock.split();
       if (rest > 0) {
         usleep(static_cast<useconds_t>(rest * 1000));

@@ -45,7 +45,8 @@ class RecordingConsole : public Console {
   int getVisibleRows() const override { return real.getVisibleRows(); }
   void fit(int columns, int rows) override { real.fit(columns, rows); }
   unsigned long changes() const override { return real.changes(); }
-  bool send(const std::vector<ScreenBuffer::Span>& spans, bool whole) override;
+  size_t send(const std::vector<ScreenBuffer::Span>& spans, bool whole, size_t leading) override;
+  bool isSlow() const override { return real.isSlow(); }
   int waiting() override { return real.waiting(); }
   ConsoleInput read() override { return real.read(); }
   void reportClicks(bool on) override { real.reportClicks(on); }

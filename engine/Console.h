@@ -1,6 +1,7 @@
 #ifndef ENGINE_CONSOLE_H
 #define ENGINE_CONSOLE_H
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/ScreenBuffer.h"
@@ -80,11 +81,17 @@ class Console {
   virtual unsigned long changes() const = 0;
 
   // Sends a frame: the spans of cells that changed, or with `whole` every cell of the picture
-  // on a terminal that is to forget what it shows. Returns false when the line to the terminal
-  // cannot carry the frame yet: nothing went out, and the caller takes the frame back
-  // (ScreenBuffer::takeBack) and asks for a whole one again if this was, so that the next
-  // frame sent carries every change since the last that went out.
-  virtual bool send(const std::vector<ScreenBuffer::Span>& spans, bool whole) = 0;
+  // on a terminal that is to forget what it shows. Returns how many of the spans went out,
+  // counted from the first: all of them; none when the line to the terminal cannot carry the
+  // frame yet; or, on a line too slow for whole frames (isSlow), the first `leading` spans
+  // whatever they cost, and after them as many as the line carries in a moment, at least one
+  // in all (a whole frame goes out whole or not at all). The caller takes back the rest
+  // (ScreenBuffer::takeBack), and asks for a whole frame again if this one was and did not go,
+  // so that the next frame sent carries every change since.
+  virtual size_t send(const std::vector<ScreenBuffer::Span>& spans, bool whole, size_t leading) = 0;
+  // Whether the line to the terminal is too slow to carry whole frames: the next frame may go
+  // out in part, so its spans should come in the order they matter to the player.
+  virtual bool isSlow() const = 0;
 
   // Whether anything may wait to be read: 1 when it may, 0 when nothing does, -1 when the
   // terminal has gone away. An idle frame costs one look.

@@ -161,9 +161,22 @@ bool sameModes(const termios& one, const termios& other) {
 const char STATUS_REQUEST[] = "\033[5n";
 const char STATUS_ANSWER[] = "\033[0n";
 const int ANSWER_LENGTH = 4;
-// Where the kernel does not say how many bytes an update took: besides the cells of a span,
-// curses sends a cursor move and maybe a colour change, about this many bytes.
+// What curses sends for a span besides its cells: a cursor move, about this many bytes, and
+// for each change of colour or attributes within it about as many again.
 const long SPAN_OVERHEAD_BYTES = 8;
+const long ATTRIBUTE_CHANGE_BYTES = 8;
+
+// About the bytes curses needs to send a span, where the kernel does not say, and to cut a
+// frame sent in part before it is sent.
+long estimatedBytes(const ScreenBuffer::Span& span) {
+  long bytes = span.length + SPAN_OVERHEAD_BYTES;
+  for (int at = 1; at < span.length; at++) {
+    if (((span.cells[at] ^ span.cells[at - 1]) & A_ATTRIBUTES) != 0) {
+      bytes += ATTRIBUTE_CHANGE_BYTES;
+    }
+  }
+  return bytes;
+}
 // How long a frame that sent a request waits for its answer before the game goes on.
 const int ANSWER_WAIT_MS = 4;
 // How long the game's end waits for the answers the terminal still owes. Only a terminal that
@@ -745,9 +758,10 @@ unsigned long CursesConsole::changes() const {
   return changeCount.load();
 }
 
-bool CursesConsole::send(const std::vector<ScreenBuffer::Span>& spans, bool whole) {
+size_t CursesConsole::send(const std::vector<ScreenBuffer::Span>& spans, bool whole,
+                           size_t leading) {
   if (!cameBack()) {
-    return false;
+    return 0;
   }
   const long now = answerKey >= 0 ? steadyMillis() : 0;
   if (answerKey >= 0) {
@@ -757,16 +771,35 @@ bool CursesConsole::send(const std::vector<ScreenBuffer::Span>& spans, bool whol
       oweAnswers();
     }
     if (!due) {
-      return false;
+      return 0;
+    }
+  }
+  // A slow line takes the leading spans and then as many more as fit in the bytes the pacer
+  // gives a frame, at least one in all; the rest wait for a later frame.
+  size_t count = spans.size();
+  long estimate = 0;
+  if (!whole && isSlow()) {
+    const long room = pacer.partBytes();
+    count = 0;
+    while (count < spans.size()) {
+      const long cost = estimatedBytes(spans[count]);
+      if (count >= std::max<size_t>(leading, 1) && estimate + cost > room) {
+        break;
+      }
+      estimate += cost;
+      count++;
+    }
+  } else {
+    for (const ScreenBuffer::Span& span : spans) {
+      estimate += estimatedBytes(span);
     }
   }
   if (whole) {
     clearok(curscr, TRUE);
   }
-  long estimate = 0;
-  for (const ScreenBuffer::Span& span : spans) {
+  for (size_t at = 0; at < count; at++) {
+    const ScreenBuffer::Span& span = spans[at];
     mvwaddchnstr(window, span.row, span.column, span.cells, span.length);
-    estimate += span.length + SPAN_OVERHEAD_BYTES;
   }
   wnoutrefresh(window);
   // What the update really costs the line, colour changes and cursor moves included, is what
@@ -789,7 +822,11 @@ bool CursesConsole::send(const std::vector<ScreenBuffer::Span>& spans, bool whol
       readAhead();
     }
   }
-  return true;
+  return count;
+}
+
+bool CursesConsole::isSlow() const {
+  return answerKey >= 0 && pacer.isAnswering() && pacer.isSlow();
 }
 
 void CursesConsole::requestStatus() {

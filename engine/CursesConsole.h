@@ -48,9 +48,13 @@ class CursesConsole : public Console {
 
   // Hands curses the spans and has it send the terminal what changed, in one update; or, where
   // the terminal answers status requests and the line has not carried the frames before,
-  // sends nothing and returns false (see LinePacer). A request follows the frames the pacer
-  // asks it after, and its answer is read at once when it comes within a few milliseconds.
-  bool send(const std::vector<ScreenBuffer::Span>& spans, bool whole) override;
+  // sends nothing and returns 0 (see LinePacer). On a slow line only the leading spans and
+  // those that fit after them in the bytes the pacer lets a frame take go. A request follows the
+  // frames the pacer asks it after, and its answer is read at once when it comes within a few
+  // milliseconds.
+  size_t send(const std::vector<ScreenBuffer::Span>& spans, bool whole, size_t leading) override;
+  // Whether the terminal answers and the pacer finds its line slow.
+  bool isSlow() const override;
 
   int waiting() override;
   ConsoleInput read() override;

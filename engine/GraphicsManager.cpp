@@ -28,6 +28,9 @@ int GraphicsManager::startUp() {
   noticeAttributes = look.notice;
   notice.clear();
   repaintWanted = false;
+  focusDrawn = Rows();
+  focusShown = Rows();
+  nextRow = 0;
   backBuffer.reset(terminal.getVisibleColumns(), terminal.getVisibleRows(), look.layout, look.blank,
                    look.monochrome);
   return Manager::startUp();
@@ -96,6 +99,12 @@ int GraphicsManager::drawFrame(Position pos, const Frame& frame, bool centered, 
   return 0;
 }
 
+void GraphicsManager::setFocus(Box area) {
+  const Position corner = worldToView(area.getCorner());
+  focusDrawn.top = std::max(0, corner.getY());
+  focusDrawn.bottom = std::min(backBuffer.getVisibleRows(), corner.getY() + area.getVertical()) - 1;
+}
+
 void GraphicsManager::swapBuffers() {
   const int rows = backBuffer.getVisibleRows();
   if (!notice.empty() && rows > 0) {
@@ -106,14 +115,45 @@ void GraphicsManager::swapBuffers() {
   }
   const bool whole = repaintWanted;
   repaintWanted = false;
-  if (!backBuffer.endFrame(whole) || console == nullptr) {
-    return;
+  const Rows focus = focusDrawn;
+  focusDrawn = Rows();
+  if (backBuffer.endFrame(whole) && console != nullptr) {
+    send(whole, focus);
   }
-  if (!console->send(backBuffer.spans(), whole)) {
+}
+
+void GraphicsManager::send(bool whole, Rows focus) {
+  // A frame that goes out in part sends first the rows where the focus is and where it shows,
+  // so that what the player steers never shows twice, nor nowhere; then the others from where
+  // the last part stopped.
+  Rows first = focus.top <= focus.bottom ? focus : focusShown;
+  if (focus.top <= focus.bottom && focusShown.top <= focusShown.bottom) {
+    first.top = std::min(focus.top, focusShown.top);
+    first.bottom = std::max(focus.bottom, focusShown.bottom);
+  }
+  const std::vector<ScreenBuffer::Span>& spans = backBuffer.spans();
+  size_t leading = 0;
+  if (!whole && console->isSlow()) {
+    backBuffer.putFirst(first.top, first.bottom, nextRow);
+    while (leading < spans.size() && spans[leading].row >= first.top &&
+           spans[leading].row <= first.bottom) {
+      leading++;
+    }
+  }
+  const size_t sent = console->send(spans, whole, leading);
+  if (sent == 0) {
     // The line has not carried the frames before: this one waits in the back buffer's
     // comparison, and the next frame sent shows the newest picture.
     backBuffer.takeBack();
     repaintWanted = whole;
+    return;
+  }
+  focusShown = focus;
+  if (sent < spans.size()) {
+    if (sent > leading) {
+      nextRow = spans[sent - 1].row + 1;
+    }
+    backBuffer.takeBack(sent);
   }
 }
 

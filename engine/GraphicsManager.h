@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/Box.h"
 #include "engine/Frame.h"
 #include "engine/Manager.h"
 #include "engine/Position.h"
@@ -59,10 +60,18 @@ class GraphicsManager : public Manager {
   // when centred, its centre there; only the cells on the screen are touched, however large
   // the frame. Returns 0, or -1 (nothing drawn) for an empty frame.
   int drawFrame(Position pos, const Frame& frame, bool centered, int color);
+  // Marks, in world positions, where the player's eyes are in the frame being drawn (the
+  // object the player steers, say). On a line too slow to carry whole frames its rows go out
+  // first, with the rows it stood on in the picture on show; elsewhere it changes nothing.
+  // Holds for this frame only; the last mark of a frame counts.
+  void setFocus(Box area);
+
   // Shows everything drawn since the previous swap, then clears the back buffer for the next
   // frame. A frame that drew exactly the picture on show costs no terminal update at all, and
   // one the terminal does not take (a slow line still carrying the ones before) stays unsent:
-  // the next frame sent carries every change since.
+  // the next frame sent carries every change since. A slow line may take a frame in part: the
+  // rows of the focus first, then the others in turn from where the last part stopped, so that
+  // every row is brought up to date within a few frames.
   // After a resize or a resume the whole picture is sent again. While the terminal is smaller
   // than the screen the game started with, the bottom row shows a notice of the size needed.
   void swapBuffers();
@@ -89,8 +98,22 @@ class GraphicsManager : public Manager {
   ScreenBuffer backBuffer;
   // The attributes each colour number is drawn with.
   unsigned int colorAttributes[8] = {};
+  // Screen rows from `top` to `bottom`; none when top is past bottom.
+  struct Rows {
+    int top = 0;
+    int bottom = -1;
+  };
+  // Hands the terminal the frame just ended, in part on a slow line, and takes back what it
+  // did not take.
+  void send(bool whole, Rows focus);
+
   // The next swap sends the whole picture.
   bool repaintWanted = false;
+  // The rows of the focus in the frame being drawn, and in the picture on show.
+  Rows focusDrawn;
+  Rows focusShown;
+  // The row from which the next frame sent in part goes on.
+  int nextRow = 0;
   // What the bottom row says while the terminal is too small; empty otherwise.
   std::string notice;
   unsigned int noticeAttributes = 0;

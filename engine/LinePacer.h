@@ -15,7 +15,8 @@
 //   last request to the stride. Frames are held back while twice the stride is unconfirmed: a
 //   fast line, whose answers arrive within a frame, never holds one back.
 // - A line that held a frame back is slow: from then on a request follows every frame sent, and
-//   no frame goes out until it is answered. Answers that come without any frame waiting for
+//   no frame goes out until it is answered; a frame may then go out in part, some partBytes of
+//   it, the part that matters most first. Answers that come without any frame waiting for
 //   them, for at least a stride of bytes in all or eight in a row, make the line fast again.
 // - An answer later than the bound (two seconds, and longer the more bytes were ahead of its
 //   request) means the terminal no longer answers: frames go out as if it never had, until an
@@ -32,6 +33,8 @@ class LinePacer {
   static constexpr long STRIDE = 256;
   // Requests waiting for their answers at most; no more are sent while this many wait.
   static constexpr int MOST_WAITING = 4;
+  // The fewest bytes a frame sent in part is given.
+  static constexpr long SMALLEST_PART = 64;
 
   LinePacer();
 
@@ -64,6 +67,11 @@ class LinePacer {
   bool isAnswering() const { return answering; }
   // Whether frames wait for every answer.
   bool isSlow() const { return slow; }
+  // The bytes a frame on a slow line takes at most, where it can go out in part: a stride, and
+  // never under a few spans' worth. Such frames come one an answer, so the smaller they are
+  // the sooner the part that matters most shows, and the more of the line requests and cursor
+  // moves take.
+  long partBytes() const { return stride > SMALLEST_PART ? stride : SMALLEST_PART; }
   // Requests sent and not yet answered.
   int waitingAnswers() const { return static_cast<int>(waiting.size()); }
 

@@ -73,7 +73,8 @@ unsigned long MemoryConsole::changes() const {
   return changeCount;
 }
 
-bool MemoryConsole::send(const std::vector<ScreenBuffer::Span>& spans, bool whole) {
+size_t MemoryConsole::send(const std::vector<ScreenBuffer::Span>& spans, bool whole,
+                           size_t /*leading*/) {
   frames++;
   if (whole) {
     wholeFrames++;
@@ -90,7 +91,11 @@ bool MemoryConsole::send(const std::vector<ScreenBuffer::Span>& spans, bool whol
       }
     }
   }
-  return true;
+  return spans.size();
+}
+
+bool MemoryConsole::isSlow() const {
+  return false;
 }
 
 int MemoryConsole::waiting() {

@@ -34,8 +34,9 @@ class MemoryConsole : public Console {
   void fit(int columns, int rows) override;
   unsigned long changes() const override;
 
-  // Keeps the spans' characters in the picture; takes every frame.
-  bool send(const std::vector<ScreenBuffer::Span>& spans, bool whole) override;
+  // Keeps the spans' characters in the picture; takes every frame whole.
+  size_t send(const std::vector<ScreenBuffer::Span>& spans, bool whole, size_t leading) override;
+  bool isSlow() const override;
 
   int waiting() override;
   ConsoleInput read() override;

@@ -43,15 +43,23 @@ void ScreenBuffer::reset(int width, int height, Layout cellLayout, unsigned int 
   shown.assign(cells, cleared);
   sent.assign(cells, cleared);
   // One span a row at most: ending a frame never allocates.
+  const size_t rows = static_cast<size_t>(rowCount);
   changed.clear();
-  changed.reserve(static_cast<size_t>(rowCount));
-  drawnRows.assign(static_cast<size_t>(rowCount), Row());
-  shownRows.assign(static_cast<size_t>(rowCount), Row());
-  redraw.assign(static_cast<size_t>(rowCount), 0);
+  changed.reserve(rows);
+  drawnRows.assign(rows, Row());
+  shownRows.assign(rows, Row());
+  redraw.assign(rows, 0);
+  takenBack.assign(rows, 0);
   redrawAll = true;
   shownBefore.assign(cells, cleared);
   overwritten.clear();
   overwritten.reserve(cells);
+  savedAt.clear();
+  savedAt.reserve(rows);
+  ordered.clear();
+  ordered.reserve(rows);
+  orderedSavedAt.clear();
+  orderedSavedAt.reserve(rows);
   windowRow.assign(static_cast<size_t>(columnCount), cleared);
   canTakeBack = false;
 }
@@ -139,39 +147,66 @@ unsigned int ScreenBuffer::firstCharacterAttributes(bool whole) const {
   return cleared & layout.attributes;
 }
 
-void ScreenBuffer::takeBack() {
+void ScreenBuffer::putFirst(int top, int bottom, int from) {
+  if (!canTakeBack || changed.empty()) {
+    return;
+  }
+  ordered.clear();
+  orderedSavedAt.clear();
+  auto take = [this](size_t span) {
+    ordered.push_back(changed[span]);
+    orderedSavedAt.push_back(savedAt[span]);
+  };
+  auto isFirst = [top, bottom](int row) { return row >= top && row <= bottom; };
+  for (size_t span = 0; span < changed.size(); span++) {
+    if (isFirst(changed[span].row)) {
+      take(span);
+    }
+  }
+  // The spans are top row first: the rest from `from` to the bottom, then from the top.
+  for (int pass = 0; pass < 2; pass++) {
+    for (size_t span = 0; span < changed.size(); span++) {
+      const int row = changed[span].row;
+      if (!isFirst(row) && (row >= from) == (pass == 0)) {
+        take(span);
+      }
+    }
+  }
+  changed.swap(ordered);
+  savedAt.swap(orderedSavedAt);
+}
+
+void ScreenBuffer::takeBack(size_t kept) {
   if (!canTakeBack) {
     return;
   }
   canTakeBack = false;
-  const unsigned int* before = overwritten.data();
-  for (const Span& span : changed) {
-    std::copy(before, before + span.length,
-              sent.begin() + static_cast<std::ptrdiff_t>(span.row) * columnCount + span.column);
-    before += span.length;
+  for (size_t at = kept; at < changed.size(); at++) {
+    const Span& span = changed[at];
+    const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(span.row) * columnCount;
+    const auto before = overwritten.begin() + static_cast<std::ptrdiff_t>(savedAt[at]);
+    std::copy(before, before + span.length, sent.begin() + row + span.column);
+    std::copy(shownBefore.begin() + row, shownBefore.begin() + row + columnCount,
+              shown.begin() + row);
+    // Its runs on show are the taken-back frame's: the row is filled in and compared again.
+    takenBack[static_cast<size_t>(span.row)] = 1;
   }
-  changed.clear();
-  for (int y = 0; y < rowCount; y++) {
-    if (redraw[static_cast<size_t>(y)] != 0) {
-      const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(y) * columnCount;
-      std::copy(shownBefore.begin() + row, shownBefore.begin() + row + columnCount,
-                shown.begin() + row);
-    }
-  }
-  // The runs on show are the taken-back frame's: every row is filled in and compared again.
-  redrawAll = true;
+  changed.resize(std::min(kept, changed.size()));
+  savedAt.resize(changed.size());
 }
 
 bool ScreenBuffer::endFrame(bool whole) {
   changed.clear();
   overwritten.clear();
+  savedAt.clear();
   canTakeBack = false;
   // Only the rows whose runs changed are filled in; the others hold the picture on show. After
   // a reset or a change of the visible part every row is.
   const bool everyRow = whole || redrawAll;
   bool anyRow = false;
   for (int y = 0; y < rowCount; y++) {
-    const bool again = everyRow || !sameRuns(y);
+    const bool again = everyRow || takenBack[static_cast<size_t>(y)] != 0 || !sameRuns(y);
+    takenBack[static_cast<size_t>(y)] = 0;
     redraw[static_cast<size_t>(y)] = again ? 1 : 0;
     if (again) {
       drawRow(y);
@@ -245,6 +280,7 @@ bool ScreenBuffer::endFrame(bool whole) {
     // The row goes to the window from its first to its last changed cell; curses then sends
     // the terminal what differs from what it shows.
     if (first >= 0) {
+      savedAt.push_back(overwritten.size());
       overwritten.insert(overwritten.end(), windowRow.begin() + first,
                          windowRow.begin() + last + 1);
       changed.push_back(Span{y, first, last - first + 1, window + first});

@@ -1,6 +1,7 @@
 #ifndef ENGINE_SCREENBUFFER_H
 #define ENGINE_SCREENBUFFER_H
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -60,12 +61,17 @@ class ScreenBuffer {
   // what the window needs: every visible cell when `whole`. Either way the next frame starts
   // with every cell cleared.
   bool endFrame(bool whole);
-  // The frame last ended did not go out after all (the terminal could not take it yet): the
-  // picture on show and the window are again what they were before it, so that the next frame
-  // that ends is compared with what the terminal shows and its spans carry every change since.
-  // Only right after an endFrame that returned true; once.
-  void takeBack();
-  // The spans of the last endFrame that returned true, top row first.
+  // Puts first the spans on rows `top` to `bottom` (none when `top` is past `bottom`), then the
+  // others from row `from` on, round the screen: the order in which a frame that goes out in
+  // part sends them. Only right after an endFrame that returned true.
+  void putFirst(int top, int bottom, int from);
+  // Only the first `kept` spans of the frame last ended went out (none: the terminal could not
+  // take the frame yet; some: a slow line took part of it): on the other spans' rows the picture
+  // on show and the window are again what they were before it, so that the next frame that ends
+  // is compared with what the terminal shows and its spans carry every change since. Only right
+  // after an endFrame that returned true; once.
+  void takeBack(size_t kept = 0);
+  // The spans of the last endFrame that returned true, top row first unless put otherwise.
   const std::vector<Span>& spans() const { return changed; }
 
   // The screen's size, and the part of it that is sent; 0 before reset.
@@ -122,15 +128,20 @@ class ScreenBuffer {
   std::vector<Row> drawnRows;
   std::vector<Row> shownRows;
   // Rows to fill in and compare at the end of this frame; every row after a reset or a change
-  // of the visible part.
+  // of the visible part, and rows taken back, whose runs on show are not what they show.
   std::vector<char> redraw;
+  std::vector<char> takenBack;
   bool redrawAll;
   // For takeBack: the redrawn rows of the picture on show before the last endFrame, and the
-  // window's cells that its spans overwrote, span after span.
+  // window's cells that its spans overwrote, span after span, each span's from `savedAt`.
   std::vector<unsigned int> shownBefore;
   std::vector<unsigned int> overwritten;
+  std::vector<size_t> savedAt;
   std::vector<unsigned int> windowRow;
   bool canTakeBack;
+  // For putFirst: the spans, and where their cells were saved, in their new order.
+  std::vector<Span> ordered;
+  std::vector<size_t> orderedSavedAt;
 };
 
 #endif  // ENGINE_SCREENBUFFER_H

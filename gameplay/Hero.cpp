@@ -2,6 +2,7 @@
 
 #include "engine/EventCollision.h"
 #include "engine/EventKeyboard.h"
+#include "engine/GraphicsManager.h"
 #include "engine/LogManager.h"
 #include "engine/ResourceManager.h"
 #include "engine/Sprite.h"
@@ -62,6 +63,11 @@ Hero::Hero() : shieldCount(0), dead(false) {
 
 Hero::~Hero() {
   LogManager::getInstance().writeLog("Hero::~Hero: Hero is deleted! \n");
+}
+
+void Hero::draw() {
+  Object::draw();
+  GraphicsManager::getInstance().setFocus(getWorldBox(this));
 }
 
 int Hero::eventHandler(Event* event) {

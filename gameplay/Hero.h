@@ -18,6 +18,8 @@ class Hero : public Object {
 
   // Keys and collisions; returns 1 for those, 0 for anything else.
   int eventHandler(Event* event) override;
+  // Draws the hero, where the player's eyes are: on a slow line its rows go out first.
+  void draw() override;
   // Arrow keys move one cell; q gives up while the hero can still be hit.
   void kbd(EventKeyboard* key);
   // One column left or right, never into column 0 nor to the world's right extent.

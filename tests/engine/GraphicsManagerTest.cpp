@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Box.h"
 #include "engine/EventKeyboard.h"
 #include "engine/GameManager.h"
 #include "engine/InputManager.h"
@@ -544,7 +545,107 @@ TEST(GraphicsManager, FramesTheTerminalHasNotAnsweredForAreHeldAndTheNewestGoesO
     drawRowsOf('f');
     EXPECT_GT(sent(terminal), 0);
     EXPECT_EQ(terminal.row(2).substr(5, 3), "fff");
-    EXPECT_EQ(terminal.row(11).substr(60, 5), "fffff");
+    // The line has shown itself slow: the frame goes out in parts, one an answer, until every
+    // row shows the newest picture.
+    for (int part = 0; part < 10 && terminal.row(11).substr(60, 5) != "fffff"; part++) {
+      EXPECT_EQ(count(terminal.sendAnswers(), "\033[0n"), 1) << part;
+      input.getInput();
+      drawRowsOf('f');
+      show(terminal);
+    }
+    for (int y = 2; y < 12; y++) {
+      EXPECT_EQ(terminal.row(y).substr(5, 60), std::string(60, 'f')) << y;
+    }
+    EXPECT_EQ(keys, (std::vector<int>{27, 'x'}));
+  });
+}
+
+namespace {
+
+// Where the one '#' on the screen is; y is -1 when there is none, -2 when there are more.
+void findMark(Terminal& terminal, int* x, int* y) {
+  *y = -1;
+  for (int row = 0; row < terminal.rowCount(); row++) {
+    const size_t at = terminal.row(row).find('#');
+    if (at == std::string::npos) {
+      continue;
+    }
+    if (*y >= 0 || terminal.row(row).find('#', at + 1) != std::string::npos) {
+      *y = -2;
+      return;
+    }
+    *x = static_cast<int>(at);
+    *y = row;
+  }
+}
+
+// Twenty rows of 60 letters, about 1,300 bytes: the top three of `top`, which changes from frame
+// to frame, the others of d; and a mark that the player steers.
+void drawBusyFrame(char top, int markX, int markY) {
+  for (int y = 2; y < 22; y++) {
+    graphics().drawString(Position(5, y), std::string(60, y < 5 ? top : 'd'), LEFT_JUSTIFIED,
+                          COLOR_DEFAULT);
+  }
+  graphics().drawCh(Position(markX, markY), '#', COLOR_YELLOW_ON_BLACK);
+  graphics().setFocus(Box(Position(markX, markY), 1, 1));
+}
+
+}  // namespace
+
+// On a line too slow for whole frames each frame goes out in part: first the rows where the
+// focus is and was, so that the mark the player steers shows where it is at once, and only
+// there; then the other rows in turn, so that every row catches up within a few frames, even
+// while the rows at the top change in every frame.
+TEST(GraphicsManager, ASlowLineGetsTheFocusFirstAndTheOtherRowsInTurn) {
+  runScenario([](Terminal& terminal) {
+    terminal.keepAnswers(true);
+    startGame();
+    InputManager& input = InputManager::getInstance();
+    auto answer = [&] {
+      terminal.sendAnswers();
+      input.getInput();
+    };
+    // The first answer, a frame with a request behind it, one held back: the line is slow.
+    drawRowsOf('a');
+    show(terminal);
+    answer();
+    drawRowsOf('b');
+    show(terminal);
+    drawRowsOf('c');
+    ASSERT_EQ(sent(terminal), 0);
+    answer();
+
+    // The mark walks up a column through the busy rows, a row a frame.
+    int x = 0;
+    int y = 0;
+    int markY = 20;
+    drawBusyFrame('d', 40, markY);
+    const long firstPart = sent(terminal);
+    EXPECT_GT(firstPart, 0);
+    EXPECT_LT(firstPart, 700);
+    findMark(terminal, &x, &y);
+    EXPECT_EQ(x, 40);
+    EXPECT_EQ(y, markY);
+    EXPECT_EQ(terminal.row(2).substr(5, 60), std::string(60, 'd'));
+    EXPECT_NE(terminal.row(12).substr(5, 60), std::string(60, 'd'));
+    // The game draws faster than the line answers: a frame between two answers is held.
+    for (int part = 0; part < 8; part++) {
+      drawBusyFrame(part % 2 == 0 ? 'e' : 'd', 40, markY);
+      EXPECT_EQ(sent(terminal), 0) << part;
+      answer();
+      markY--;
+      drawBusyFrame(part % 2 == 0 ? 'e' : 'd', 40, markY);
+      EXPECT_LT(sent(terminal), 700) << part;
+      findMark(terminal, &x, &y);
+      EXPECT_EQ(y, markY) << part;
+    }
+    for (int row = 5; row < 22; row++) {
+      std::string expected(60, 'd');
+      if (row == markY) {
+        expected[35] = '#';
+      }
+      EXPECT_EQ(terminal.row(row).substr(5, 60), expected) << row;
+    }
   });
 }
 

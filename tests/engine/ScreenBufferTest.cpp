@@ -273,7 +273,8 @@ TEST(ScreenBuffer, OddBytesAreQuestionMarksAndWithoutColoursEveryBlankIsCleared)
 // window must end every frame holding what drawing all of that frame's runs into a cleared
 // screen shows, and a frame must ask for an update exactly when that differs from the frame
 // before. Many frames of a small screen with things that move, stand still, overlap in both
-// orders and leave the screen, some of them taken back, checked against that plain drawing.
+// orders and leave the screen, some of them taken back whole or in part, checked against that
+// plain drawing.
 TEST(ScreenBuffer, TheWindowAlwaysShowsWhatTheFrameDrew) {
   const int width = 16;
   const int height = 5;
@@ -306,7 +307,8 @@ TEST(ScreenBuffer, TheWindowAlwaysShowsWhatTheFrameDrew) {
   std::vector<unsigned int> window(static_cast<size_t>(width) * height, CLEARED);
   std::vector<unsigned int> before = window;
   int updates = 0;
-  for (int frame = 0; frame < 400; frame++) {
+  int parts = 0;
+  for (int frame = 0; frame < 1200; frame++) {
     SCOPED_TRACE("frame " + std::to_string(frame));
     // Most frames nothing changes; otherwise one thing moves, changes colour, or two swap
     // their order of drawing.
@@ -345,25 +347,50 @@ TEST(ScreenBuffer, TheWindowAlwaysShowsWhatTheFrameDrew) {
     const bool updated = buffer.endFrame(false);
     EXPECT_EQ(updated, expected != before);
     // Now and then the terminal cannot take a frame: it is taken back, the window keeps the
-    // picture before it, and the next frame must bring every change since.
+    // picture before it, and the next frame must bring every change since. Now and then it
+    // takes a frame in part, its spans put in another order first: the rows of the spans that
+    // went out show the frame, the others what they showed, until a later frame brings them.
+    size_t kept = updated ? buffer.spans().size() : 0;
     if (updated && frame % 23 == 5) {
-      buffer.takeBack();
-      continue;
+      kept = 0;
+    } else if (updated && kept > 1 && random() % 2 == 0) {
+      const int top = static_cast<int>(random() % height);
+      buffer.putFirst(top, top + static_cast<int>(random() % 2),
+                      static_cast<int>(random() % height));
+      kept = 1 + random() % (kept - 1);
+      parts++;
     }
-    if (updated) {
+    std::vector<char> rowSent(height, 0);
+    for (size_t at = 0; at < kept; at++) {
+      const ScreenBuffer::Span& span = buffer.spans()[at];
+      std::copy(span.cells, span.cells + span.length,
+                window.begin() + static_cast<std::ptrdiff_t>(span.row) * width + span.column);
+      rowSent[static_cast<size_t>(span.row)] = 1;
+    }
+    if (updated && kept < buffer.spans().size()) {
+      buffer.takeBack(kept);
+    }
+    if (kept > 0) {
       updates++;
-      for (const ScreenBuffer::Span& span : buffer.spans()) {
-        std::copy(span.cells, span.cells + span.length,
-                  window.begin() + static_cast<std::ptrdiff_t>(span.row) * width + span.column);
-      }
     }
     std::vector<unsigned int> shows(window.size());
     std::transform(window.begin(), window.end(), shows.begin(), seen);
-    ASSERT_EQ(shows, expected);
-    before = expected;
+    for (int y = 0; y < height; y++) {
+      const auto row = static_cast<std::ptrdiff_t>(y) * width;
+      const std::vector<unsigned int>& wanted =
+          rowSent[static_cast<size_t>(y)] != 0 ? expected : before;
+      const bool same =
+          std::equal(shows.begin() + row, shows.begin() + row + width, wanted.begin() + row);
+      // A row with no span that went out shows what it did, which may be the frame already.
+      const bool alreadyThere =
+          std::equal(shows.begin() + row, shows.begin() + row + width, expected.begin() + row);
+      ASSERT_TRUE(same || alreadyThere) << "row " << y;
+    }
+    before = shows;
   }
-  EXPECT_GT(updates, 40);
-  EXPECT_LT(updates, 300);
+  EXPECT_GT(updates, 120);
+  EXPECT_LT(updates, 900);
+  EXPECT_GT(parts, 10);
 }
 
 // A frame the terminal did not take (a slow line still busy) is taken back: the next frame is
@@ -403,4 +430,53 @@ TEST(ScreenBuffer, AFrameTakenBackLeavesTheNextOneAsIfItHadNeverBeenDrawn) {
     put(*buffer, 5, 1, "hero", YELLOW);
     EXPECT_TRUE(endFrame(*buffer).empty());
   }
+}
+
+// A slow line takes a frame in part, its spans put in the order that matters: the rows whose
+// spans did not go out are taken back, and the next frame treats them as if the frame had never
+// been drawn there (a cell changed in a long gap of a later span included), while the rows that
+// went out stay sent.
+TEST(ScreenBuffer, APartTakenBackLeavesTheRowsThatWaitAsIfNeverDrawn) {
+  ScreenBuffer paced;
+  ScreenBuffer plain;
+  for (ScreenBuffer* buffer : {&paced, &plain}) {
+    buffer->reset(30, 3, LAYOUT, CLEARED, false);
+    put(*buffer, 0, 0, "a", RED);
+    put(*buffer, 20, 0, "b", GREEN);
+    put(*buffer, 5, 1, "hero", YELLOW);
+    put(*buffer, 0, 2, "z", WHITE);
+    ASSERT_FALSE(endFrame(*buffer).empty());
+  }
+  // The frame: a letter in the middle of row 0, the hero a step right, row 2 changed; the
+  // hero's row is put first, and only its span goes out.
+  put(paced, 0, 0, "a", RED);
+  put(paced, 10, 0, "x", WHITE);
+  put(paced, 20, 0, "b", GREEN);
+  put(paced, 6, 1, "hero", YELLOW);
+  put(paced, 0, 2, "y", WHITE);
+  ASSERT_TRUE(paced.endFrame(false));
+  paced.putFirst(1, 1, 0);
+  ASSERT_EQ(paced.spans().size(), 3u);
+  EXPECT_EQ(paced.spans()[0].row, 1);
+  EXPECT_EQ(paced.spans()[1].row, 0);
+  EXPECT_EQ(paced.spans()[2].row, 2);
+  paced.takeBack(1);
+  ASSERT_EQ(paced.spans().size(), 1u);
+  // What the terminal shows now, had only the hero moved.
+  put(plain, 0, 0, "a", RED);
+  put(plain, 20, 0, "b", GREEN);
+  put(plain, 6, 1, "hero", YELLOW);
+  put(plain, 0, 2, "z", WHITE);
+  ASSERT_EQ(endFrame(plain).size(), 1u);
+  // The next frame: row 0's ends change, its middle is as before; the hero stays; row 2 as it
+  // was before the part.
+  for (ScreenBuffer* buffer : {&paced, &plain}) {
+    put(*buffer, 0, 0, "c", RED);
+    put(*buffer, 20, 0, "d", GREEN);
+    put(*buffer, 6, 1, "hero", YELLOW);
+    put(*buffer, 0, 2, "z", WHITE);
+  }
+  const std::vector<Sent> expected = endFrame(plain);
+  ASSERT_EQ(expected.size(), 1u);
+  EXPECT_EQ(endFrame(paced), expected);
 }
