@@ -393,6 +393,43 @@ TEST(ScreenBuffer, TheWindowAlwaysShowsWhatTheFrameDrew) {
   EXPECT_GT(parts, 10);
 }
 
+namespace {
+
+// Both buffers show the same picture: a and b at the ends of row 0, the hero on row 1, z on
+// row 2.
+void showTheSame(ScreenBuffer& paced, ScreenBuffer& plain) {
+  for (ScreenBuffer* buffer : {&paced, &plain}) {
+    buffer->reset(30, 3, LAYOUT, CLEARED, false);
+    put(*buffer, 0, 0, "a", RED);
+    put(*buffer, 20, 0, "b", GREEN);
+    put(*buffer, 5, 1, "hero", YELLOW);
+    put(*buffer, 0, 2, "z", WHITE);
+    ASSERT_FALSE(endFrame(*buffer).empty());
+  }
+}
+
+// The frame that does not go out, or only in part: a letter in the middle of row 0, the hero a
+// step right, y for z on row 2.
+void drawTheHeldFrame(ScreenBuffer& paced) {
+  put(paced, 0, 0, "a", RED);
+  put(paced, 10, 0, "x", WHITE);
+  put(paced, 20, 0, "b", GREEN);
+  put(paced, 6, 1, "hero", YELLOW);
+  put(paced, 0, 2, "y", WHITE);
+  ASSERT_TRUE(paced.endFrame(false));
+}
+
+// The frame after it: row 0's ends change, its middle is as before; the hero at `heroX`; row 2
+// as before the held frame.
+void drawTheNextFrame(ScreenBuffer& buffer, int heroX) {
+  put(buffer, 0, 0, "c", RED);
+  put(buffer, 20, 0, "d", GREEN);
+  put(buffer, heroX, 1, "hero", YELLOW);
+  put(buffer, 0, 2, "z", WHITE);
+}
+
+}  // namespace
+
 // A frame the terminal did not take (a slow line still busy) is taken back: the next frame is
 // compared with the picture the terminal shows, and its spans are those it would have had had
 // the held frame never been drawn, also where the held frame changed a cell in the gap of a
@@ -400,34 +437,18 @@ TEST(ScreenBuffer, TheWindowAlwaysShowsWhatTheFrameDrew) {
 TEST(ScreenBuffer, AFrameTakenBackLeavesTheNextOneAsIfItHadNeverBeenDrawn) {
   ScreenBuffer paced;
   ScreenBuffer plain;
-  for (ScreenBuffer* buffer : {&paced, &plain}) {
-    buffer->reset(30, 3, LAYOUT, CLEARED, false);
-    put(*buffer, 0, 0, "a", RED);
-    put(*buffer, 20, 0, "b", GREEN);
-    put(*buffer, 5, 1, "hero", YELLOW);
-    ASSERT_FALSE(endFrame(*buffer).empty());
-  }
-  // Held: a letter in the middle of row 0, the hero moved, and a whole frame asked for.
-  put(paced, 0, 0, "a", RED);
-  put(paced, 10, 0, "x", WHITE);
-  put(paced, 20, 0, "b", GREEN);
-  put(paced, 6, 1, "hero", YELLOW);
-  ASSERT_FALSE(endFrame(paced).empty());
+  showTheSame(paced, plain);
+  drawTheHeldFrame(paced);
   paced.takeBack();
-  // The next frame: row 0's ends change, its middle is as before; the hero back where it was.
-  for (ScreenBuffer* buffer : {&paced, &plain}) {
-    put(*buffer, 0, 0, "c", RED);
-    put(*buffer, 20, 0, "d", GREEN);
-    put(*buffer, 5, 1, "hero", YELLOW);
-  }
+  // The hero back where it was.
+  drawTheNextFrame(paced, 5);
+  drawTheNextFrame(plain, 5);
   const std::vector<Sent> expected = endFrame(plain);
   ASSERT_FALSE(expected.empty());
   EXPECT_EQ(endFrame(paced), expected);
   // And after it both show the same picture: a frame like it needs nothing in either.
   for (ScreenBuffer* buffer : {&paced, &plain}) {
-    put(*buffer, 0, 0, "c", RED);
-    put(*buffer, 20, 0, "d", GREEN);
-    put(*buffer, 5, 1, "hero", YELLOW);
+    drawTheNextFrame(*buffer, 5);
     EXPECT_TRUE(endFrame(*buffer).empty());
   }
 }
@@ -439,22 +460,9 @@ TEST(ScreenBuffer, AFrameTakenBackLeavesTheNextOneAsIfItHadNeverBeenDrawn) {
 TEST(ScreenBuffer, APartTakenBackLeavesTheRowsThatWaitAsIfNeverDrawn) {
   ScreenBuffer paced;
   ScreenBuffer plain;
-  for (ScreenBuffer* buffer : {&paced, &plain}) {
-    buffer->reset(30, 3, LAYOUT, CLEARED, false);
-    put(*buffer, 0, 0, "a", RED);
-    put(*buffer, 20, 0, "b", GREEN);
-    put(*buffer, 5, 1, "hero", YELLOW);
-    put(*buffer, 0, 2, "z", WHITE);
-    ASSERT_FALSE(endFrame(*buffer).empty());
-  }
-  // The frame: a letter in the middle of row 0, the hero a step right, row 2 changed; the
-  // hero's row is put first, and only its span goes out.
-  put(paced, 0, 0, "a", RED);
-  put(paced, 10, 0, "x", WHITE);
-  put(paced, 20, 0, "b", GREEN);
-  put(paced, 6, 1, "hero", YELLOW);
-  put(paced, 0, 2, "y", WHITE);
-  ASSERT_TRUE(paced.endFrame(false));
+  showTheSame(paced, plain);
+  // The hero's row first, and only its span goes out.
+  drawTheHeldFrame(paced);
   paced.putFirst(1, 1, 0);
   ASSERT_EQ(paced.spans().size(), 3u);
   EXPECT_EQ(paced.spans()[0].row, 1);
@@ -468,14 +476,9 @@ TEST(ScreenBuffer, APartTakenBackLeavesTheRowsThatWaitAsIfNeverDrawn) {
   put(plain, 6, 1, "hero", YELLOW);
   put(plain, 0, 2, "z", WHITE);
   ASSERT_EQ(endFrame(plain).size(), 1u);
-  // The next frame: row 0's ends change, its middle is as before; the hero stays; row 2 as it
-  // was before the part.
-  for (ScreenBuffer* buffer : {&paced, &plain}) {
-    put(*buffer, 0, 0, "c", RED);
-    put(*buffer, 20, 0, "d", GREEN);
-    put(*buffer, 6, 1, "hero", YELLOW);
-    put(*buffer, 0, 2, "z", WHITE);
-  }
+  // The hero stays where it went.
+  drawTheNextFrame(paced, 6);
+  drawTheNextFrame(plain, 6);
   const std::vector<Sent> expected = endFrame(plain);
   ASSERT_EQ(expected.size(), 1u);
   EXPECT_EQ(endFrame(paced), expected);
