@@ -14,8 +14,6 @@
 
 namespace {
 
-const char LETTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-
 // Rows a start search may draw before it settles on an occupied cell.
 const int START_ROWS = 100;
 
@@ -39,7 +37,7 @@ Character::Character() : letter(' ') {
   setAltitude(2);
   setSolidness(SOLID_NONBLOCKING);
   moveToStart();
-  letter = LETTERS[drawBelow(26)];
+  letter = LETTERS[drawBelow(LETTER_COUNT)];
 }
 
 Character::Character(char c) : letter(' ') {
@@ -54,7 +52,7 @@ Character::Character(bool notSolid) : letter(' ') {
   setAltitude(2);
   setSolidness(notSolid ? NOT_SOLID : SOLID_NONBLOCKING);
   moveToStart();
-  letter = LETTERS[drawBelow(26)];
+  letter = LETTERS[drawBelow(LETTER_COUNT)];
 }
 
 int Character::eventHandler(Event* event) {

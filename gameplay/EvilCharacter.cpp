@@ -19,8 +19,6 @@
 
 namespace {
 
-const char LETTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-
 const double HOMING_SPEED = 0.85;
 // Screen widths a start search may step to the right before it gives up on a free cell.
 const int START_WIDTHS = 4;

@@ -9,4 +9,8 @@
 // its numbers.
 int drawBelow(int limit);
 
+// The letters the game's letters are drawn from, A to Z.
+const char LETTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+const int LETTER_COUNT = 26;
+
 #endif  // GAMEPLAY_RANDOMDRAW_H
