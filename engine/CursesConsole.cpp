@@ -934,9 +934,15 @@ bool CursesConsole::inUnknownSequence(int key) {
     // Parameters and intermediates go on; a final byte ends the sequence. A key curses did
     // know ends it too, and counts.
     if (key >= 0x20 && key <= 0x3f) {
+      parameterBytes++;
+      answerSoFar = answerSoFar && parameterBytes == 1 && key == STATUS_ANSWER[2];
       return true;
     }
     sequence = NO_SEQUENCE;
+    if (answerKey >= 0 && answerSoFar && parameterBytes == 1 && key == STATUS_ANSWER[3]) {
+      pacer.answered(steadyMillis());
+      oweAnswers();
+    }
     return key >= 0x40 && key <= 0x7e;
   }
   if (key != escape) {
@@ -951,6 +957,8 @@ bool CursesConsole::inUnknownSequence(int key) {
   }
   if (next == '[') {
     sequence = IN_BRACKET;
+    parameterBytes = 0;
+    answerSoFar = true;
     return true;
   }
   if (next != ERR) {

@@ -112,9 +112,14 @@ class CursesConsole : public Console {
   // Whether the key read is part of a control sequence curses did not know, which is then
   // dropped whole: Esc followed by O and one more key, or by [ and a sequence's parameters up
   // to its final byte. An Esc followed by anything else, or by nothing, is a key of its own.
+  // The status answer is such a sequence where its bytes came further apart than curses waits
+  // for: it still counts as the answer.
   bool inUnknownSequence(int key);
-  // Where the reading is in such a sequence, which may come in over more than one frame.
+  // Where the reading is in such a sequence, which may come in over more than one frame, and
+  // its parameter bytes so far, the status answer's alone.
   enum { NO_SEQUENCE, AFTER_O, IN_BRACKET } sequence = NO_SEQUENCE;
+  int parameterBytes = 0;
+  bool answerSoFar = false;
 };
 
 #endif  // ENGINE_CURSESCONSOLE_H

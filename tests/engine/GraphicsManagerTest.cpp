@@ -649,6 +649,46 @@ TEST(GraphicsManager, ASlowLineGetsTheFocusFirstAndTheOtherRowsInTurn) {
   });
 }
 
+// An answer whose bytes come further apart than curses waits for within a key (a line that
+// splits it) is still the answer, and no key: the frames it stood for go on at once.
+TEST(GraphicsManager, AnAnswerThatComesInPiecesStillCounts) {
+  runScenario([](Terminal& terminal) {
+    terminal.keepAnswers(true);
+    startGame();
+    std::vector<int> keys;
+    Probe* listener = new Probe("listener");
+    listener->registerInterest("__keyboard__");
+    listener->react = [&keys](Event* event) {
+      keys.push_back(static_cast<EventKeyboard*>(event)->getKey());
+    };
+    InputManager& input = InputManager::getInstance();
+    // The first answer, a frame with a request behind it, one held back.
+    drawRowsOf('a');
+    show(terminal);
+    terminal.sendAnswers();
+    input.getInput();
+    drawRowsOf('b');
+    show(terminal);
+    drawRowsOf('c');
+    ASSERT_EQ(sent(terminal), 0);
+
+    // The answer owed comes in two pieces, 100 ms apart, and an x after it.
+    terminal.keepAnswers(false);
+    terminal.typeBytes("\033[");
+    input.getInput();
+    usleep(100 * 1000);
+    input.getInput();
+    terminal.typeBytes("0n");
+    input.getInput();
+    drawRowsOf('d');
+    EXPECT_GT(sent(terminal), 0);
+    EXPECT_EQ(terminal.row(2).substr(5, 3), "ddd");
+    terminal.typeChar('x');
+    input.getInput();
+    EXPECT_EQ(keys, (std::vector<int>{'x'}));
+  });
+}
+
 // A terminal that answers no status request gets one, as the game starts, and from then on
 // every frame as it always had them.
 TEST(GraphicsManager, ATerminalThatNeverAnswersGetsEveryFrame) {
