@@ -1,5 +1,6 @@
 #include "bench/Harness.h"
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -10,8 +11,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/Clock.h"
+#include "engine/GraphicsManager.h"
+#include "engine/InputManager.h"
+#include "engine/LogManager.h"
 #include "tests/support/Fork.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Terminal.h"
 
 namespace {
 
@@ -95,4 +101,38 @@ double threadCpuMicros() {
   timespec now{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
   return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+double threadRusageMicros() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e6 +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
+bool startGameTerminal(Terminal& terminal) {
+  terminal.attach();
+  terminal.discardOutput();
+  LogManager::getInstance().startUp(true);
+  return GraphicsManager::getInstance().startUp() == 0 &&
+         InputManager::getInstance().startUp() == 0;
+}
+
+void pacedPasses(Figures& figures, int warmUp, int passes,
+                 const std::function<void(int pass)>& pass) {
+  double start = 0;
+  Clock clock;
+  for (int number = 0; number < warmUp + passes; number++) {
+    if (number == warmUp) {
+      start = threadRusageMicros();
+    }
+    clock.delta();
+    pass(number);
+    const long rest = 33 - clock.split();
+    if (rest > 0) {
+      usleep(static_cast<useconds_t>(rest * 1000));
+    }
+  }
+  figures["cpu_us_per_pass"] = (threadRusageMicros() - start) / passes;
+  figures["passes"] = passes;
 }

@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+class Terminal;
+
 // Figures a measurement hands back, by name.
 using Figures = std::map<std::string, double>;
 
@@ -24,5 +26,20 @@ long statusKib(int pid, const char* field);
 // Monotonic wall clock and this thread's processor time, in microseconds.
 double wallMicros();
 double threadCpuMicros();
+// This thread's user and system time as getrusage counts it, in microseconds: the paced loops'
+// processor time.
+double threadRusageMicros();
+
+// Makes the terminal this process's, throws away what is written to it, and starts the game's
+// terminal set-up alone on it: the log, graphics and input managers, as the game starts them.
+// False when a manager cannot start.
+bool startGameTerminal(Terminal& terminal);
+
+// A 30 Hz loop paced as the game loop paces its frames: `warmUp` passes and then `passes`
+// measured ones, each calling `pass` with its number from 0 and then sleeping out what is left
+// of the 33 ms. Puts into `figures` cpu_us_per_pass, this thread's user and system time a
+// measured pass, from the first measured pass's start to the last one's end, and passes.
+void pacedPasses(Figures& figures, int warmUp, int passes,
+                 const std::function<void(int pass)>& pass);
 
 #endif  // BENCH_HARNESS_H

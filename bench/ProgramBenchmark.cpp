@@ -2,7 +2,6 @@
 // memory while playing, and the time from exec to its first frame on screen.
 
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,13 +18,6 @@
 #include "tests/support/Terminal.h"
 
 namespace {
-
-double threadRusageMicros() {
-  rusage usage{};
-  getrusage(RUSAGE_THREAD, &usage);
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e6 +
-         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
-}
 
 struct Pace {
   double cpuStart = 0;

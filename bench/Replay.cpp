@@ -12,7 +12,6 @@
 
 #include "bench/Replay.h"
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,27 +19,18 @@
 
 #include "bench/Measures.h"
 #include "bench/Play.h"
-#include "engine/Clock.h"
 #include "engine/GameManager.h"
-#include "engine/GraphicsManager.h"
-#include "engine/InputManager.h"
-#include "engine/LogManager.h"
 #include "tests/support/Terminal.h"
 
 namespace {
 
-double rusageMicros() {
-  rusage usage{};
-  getrusage(RUSAGE_THREAD, &usage);
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e6 +
-         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
-}
-
-// Starts the game's terminal set-up alone, as the bare loop does; false when it cannot.
-bool startTerminal() {
-  LogManager::getInstance().startUp(true);
-  return GraphicsManager::getInstance().startUp() == 0 &&
-         InputManager::getInstance().startUp() == 0;
+// Loads the screens and starts the game's terminal set-up on `terminal`, as the bare loop
+// does; false when the file holds no more frames than the warm-up or the terminal is not the
+// recorded size.
+bool startReplay(Recording& recording, const std::string& path, int warmUp, Terminal& terminal) {
+  return recording.load(path) && recording.frames > warmUp && startGameTerminal(terminal) &&
+         Console::get().getColumns() == recording.columns &&
+         Console::get().getRows() == recording.rows;
 }
 
 // Each row's span of cells that differ from the previous frame's, frame after frame; the first
@@ -193,32 +183,18 @@ Figures recordScreens(int level, bool lastPhase, int frames, const std::string& 
 Figures replayLoop(const std::string& path, int warmUp) {
   return inChild([=](Figures& figures) {
     Recording recording;
-    if (!recording.load(path) || recording.frames <= warmUp) {
-      return;
-    }
     Terminal terminal;
-    terminal.attach();
-    terminal.discardOutput();
-    if (!startTerminal()) {
+    if (!startReplay(recording, path, warmUp, terminal)) {
       return;
     }
     Console& console = Console::get();
-    if (console.getColumns() != recording.columns || console.getRows() != recording.rows) {
-      return;
-    }
     const std::vector<Span> spans = changedSpans(recording);
     std::vector<ScreenBuffer::Span> sent;
     sent.reserve(static_cast<size_t>(recording.rows));
     const size_t width = static_cast<size_t>(recording.columns);
     const size_t cells = width * recording.rows;
     size_t next = 0;
-    double start = 0;
-    Clock clock;
-    for (int pass = 0; pass < recording.frames; pass++) {
-      if (pass == warmUp) {
-        start = rusageMicros();
-      }
-      clock.delta();
+    pacedPasses(figures, warmUp, recording.frames - warmUp, [&](int pass) {
       console.read();
       sent.clear();
       for (; next < spans.size() && spans[next].frame == pass; next++) {
@@ -229,28 +205,15 @@ Figures replayLoop(const std::string& path, int warmUp) {
                 width * static_cast<size_t>(span.row) + static_cast<size_t>(span.column)});
       }
       console.send(sent, false, 0);
-      const long rest = 33 - clock.split();
-      if (rest > 0) {
-        usleep(static_cast<useconds_t>(rest * 1000));
-      }
-    }
-    const int passes = recording.frames - warmUp;
-    figures["cpu_us_per_pass"] = (rusageMicros() - start) / passes;
-    figures["passes"] = passes;
+    });
   });
 }
 
 Figures replayBytes(const std::string& path, int warmUp) {
   return inChild([=](Figures& figures) {
     Recording recording;
-    if (!recording.load(path) || recording.frames <= warmUp) {
-      return;
-    }
     Terminal terminal;
-    terminal.attach();
-    terminal.discardOutput();
-    if (!startTerminal() || Console::get().getColumns() != recording.columns ||
-        Console::get().getRows() != recording.rows) {
+    if (!startReplay(recording, path, warmUp, terminal)) {
       return;
     }
     long before = 0;
