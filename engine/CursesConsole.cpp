@@ -777,21 +777,17 @@ size_t CursesConsole::send(const std::vector<ScreenBuffer::Span>& spans, bool wh
   // A slow line takes the leading spans and then as many more as fit in the bytes the pacer
   // gives a frame, at least one in all; the rest wait for a later frame.
   size_t count = spans.size();
-  long estimate = 0;
   if (!whole && isSlow()) {
     const long room = pacer.partBytes();
+    long part = 0;
     count = 0;
     while (count < spans.size()) {
       const long cost = estimatedBytes(spans[count]);
-      if (count >= std::max<size_t>(leading, 1) && estimate + cost > room) {
+      if (count >= std::max<size_t>(leading, 1) && part + cost > room) {
         break;
       }
-      estimate += cost;
+      part += cost;
       count++;
-    }
-  } else {
-    for (const ScreenBuffer::Span& span : spans) {
-      estimate += estimatedBytes(span);
     }
   }
   if (whole) {
@@ -812,8 +808,17 @@ size_t CursesConsole::send(const std::vector<ScreenBuffer::Span>& spans, bool wh
   if (record >= 0) {
     ::close(record);
   }
-  const long bytes = after >= before && before >= 0 ? after - before : estimate;
-  if (answerKey >= 0 && pacer.frameSent(now, bytes)) {
+  if (answerKey < 0) {
+    return count;
+  }
+  long bytes = after - before;
+  if (before < 0 || after < before) {
+    bytes = 0;
+    for (size_t at = 0; at < count; at++) {
+      bytes += estimatedBytes(spans[at]);
+    }
+  }
+  if (pacer.frameSent(now, bytes)) {
     requestStatus();
     // A terminal close by answers within a few milliseconds: the answer is read at once
     // rather than a frame later.
