@@ -97,6 +97,57 @@ std::string screenModes(Tmux& session) {
       "alternate #{alternate_on}");
 }
 
+// Starts the game from the shell, with `prefix` typed before it, opens the start screen's
+// `key` (p to play, i for how to play) and, once the pane shows `shows`, suspends the game with
+// Ctrl-Z. `screen`, when given, gets the game's screen from just before the stop.
+void suspendOn(Tmux& session, const std::string& prefix, const std::string& key,
+               const std::string& shows, std::vector<std::string>* screen = nullptr) {
+  startGameFromShell(session, prefix);
+  ASSERT_TRUE(paneShows(session, "Level  0")) << paneText(session);
+  session.sendKeys({key});
+  ASSERT_TRUE(paneShows(session, shows)) << paneText(session);
+  if (screen != nullptr) {
+    *screen = session.capture();
+  }
+  session.sendKeys({"C-z"});
+  ASSERT_TRUE(paneShows(session, "Stopped")) << paneText(session);
+}
+
+// Types one line into the shell: `lead`, which leaves the game as job %1 in the background,
+// then a second's wait and the list of jobs, then `then`. A game in the background stops when
+// it comes to the terminal, and leaves the shell its main screen. `screen` gets the pane once
+// the shell has run the line.
+void inTheBackground(Tmux& session, const std::string& lead, const std::string& then,
+                     std::string* screen) {
+  // The marker is spelled in pieces so that the typed line itself never shows it.
+  session.sendKeys({lead + "sleep 1; jobs -l; " + then + "echo \"do\"\"ne\"", "Enter"});
+  ASSERT_TRUE(paneShows(session, "done\n", 10000)) << paneText(session);
+  *screen = paneText(session);
+  EXPECT_NE(screen->find("Stopped (tty output)"), std::string::npos) << *screen;
+  EXPECT_EQ(session.query("#{alternate_on}"), "0");
+}
+
+// With the terminal's modes from before the game in before.txt, `lead` leaves the game as job
+// %1 in the background, stopped on the terminal; `kill %1` sends it a SIGTERM and a continue.
+// A second later the game has ended, with `logged` in its log, and the shell's terminal has
+// its modes back.
+void endInTheBackground(Tmux& session, const PlayFolder& folder, const std::string& lead,
+                        const std::string& logged) {
+  std::string screen;
+  inTheBackground(session, lead, "kill %1; sleep 1; jobs -l; stty -a > after.txt; ", &screen);
+  if (!::testing::Test::HasFatalFailure()) {
+    EXPECT_NE(screen.find("Terminated"), std::string::npos) << "still there a second later\n"
+                                                            << screen;
+    const std::string before = readFile(folder.path() + "/before.txt");
+    EXPECT_NE(before.find(" icanon"), std::string::npos) << before;
+    EXPECT_EQ(readFile(folder.path() + "/after.txt"), before);
+    const std::string log = readFile(folder.path() + "/log.txt");
+    EXPECT_NE(log.find(logged), std::string::npos) << log;
+  }
+  // Whatever the test found, nothing of the game is left stopped behind it.
+  session.sendKeys({"kill -KILL %1 2>/dev/null", "Enter"});
+}
+
 }  // namespace
 
 TEST(Signals, EveryWayOutRestoresTheTerminal) {
@@ -279,23 +330,9 @@ TEST(Signals, AGameWaitingInTheBackgroundEndsWhenToldToEnd) {
   // it was still there, stopped, with the shell's terminal in the game's modes.
   PlayFolder folder;
   Tmux session(SHELL, folder.path());
-  session.sendKeys({"stty -a > before.txt; " + std::string(WORDCATCH_BINARY) +
-                        " & sleep 1; jobs -l; kill %1; sleep 1; jobs -l; stty -a > after.txt; "
-                        "echo \"do\"\"ne\"",
-                    "Enter"});
-  ASSERT_TRUE(paneShows(session, "done\n", 10000)) << paneText(session);
-  const std::string screen = paneText(session);
-  EXPECT_NE(screen.find("Stopped (tty output)"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("Terminated"), std::string::npos) << "still there a second later\n"
-                                                          << screen;
-  const std::string before = readFile(folder.path() + "/before.txt");
-  EXPECT_NE(before.find(" icanon"), std::string::npos) << before;
-  EXPECT_EQ(readFile(folder.path() + "/after.txt"), before);
-  EXPECT_EQ(session.query("#{alternate_on}"), "0");
-  const std::string log = readFile(folder.path() + "/log.txt");
-  EXPECT_NE(log.find("GameManager::startUp: Stopped by signal 15\n"), std::string::npos) << log;
-  // Whatever the test found, nothing of the game is left stopped behind it.
-  session.sendKeys({"kill -KILL %1 2>/dev/null", "Enter"});
+  endInTheBackground(session, folder,
+                     "stty -a > before.txt; " + std::string(WORDCATCH_BINARY) + " & ",
+                     "GameManager::startUp: Stopped by signal 15\n");
 }
 
 TEST(Signals, AGameInPlaySentToTheBackgroundEndsWhenToldToEnd) {
@@ -305,28 +342,8 @@ TEST(Signals, AGameInPlaySentToTheBackgroundEndsWhenToldToEnd) {
   // SIGTERM held: it stopped again on every continue and never ended.
   PlayFolder folder;
   Tmux session(SHELL, folder.path());
-  startGameFromShell(session, "stty -a > before.txt; ");
-  ASSERT_TRUE(paneShows(session, "Level  0")) << paneText(session);
-  session.sendKeys({"p"});
-  ASSERT_TRUE(paneShows(session, "WELCOME")) << paneText(session);
-  session.sendKeys({"C-z"});
-  ASSERT_TRUE(paneShows(session, "Stopped")) << paneText(session);
-  session.sendKeys(
-      {"bg; sleep 1; jobs -l; kill %1; sleep 1; jobs -l; stty -a > after.txt; "
-       "echo \"do\"\"ne\"",
-       "Enter"});
-  ASSERT_TRUE(paneShows(session, "done\n", 10000)) << paneText(session);
-  const std::string screen = paneText(session);
-  EXPECT_NE(screen.find("Stopped (tty output)"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("Terminated"), std::string::npos) << "still there a second later\n"
-                                                          << screen;
-  const std::string before = readFile(folder.path() + "/before.txt");
-  EXPECT_NE(before.find(" icanon"), std::string::npos) << before;
-  EXPECT_EQ(readFile(folder.path() + "/after.txt"), before);
-  EXPECT_EQ(session.query("#{alternate_on}"), "0");
-  const std::string log = readFile(folder.path() + "/log.txt");
-  EXPECT_NE(log.find("GameManager::run: Stopped by signal 15\n"), std::string::npos) << log;
-  session.sendKeys({"kill -KILL %1 2>/dev/null", "Enter"});
+  ASSERT_NO_FATAL_FAILURE(suspendOn(session, "stty -a > before.txt; ", "p", "WELCOME"));
+  endInTheBackground(session, folder, "bg; ", "GameManager::run: Stopped by signal 15\n");
 }
 
 TEST(Signals, AGameInPlaySentToTheBackgroundPlaysOnAfterFg) {
@@ -334,20 +351,12 @@ TEST(Signals, AGameInPlaySentToTheBackgroundPlaysOnAfterFg) {
   // it back whole in its own modes, and its keys work.
   PlayFolder folder;
   Tmux session(SHELL, folder.path());
-  startGameFromShell(session);
-  ASSERT_TRUE(paneShows(session, "Level  0")) << paneText(session);
-  session.sendKeys({"i"});
-  ASSERT_TRUE(paneShows(session, "HOW TO PLAY")) << paneText(session);
-  const std::vector<std::string> before = session.capture();
-  session.sendKeys({"C-z"});
-  ASSERT_TRUE(paneShows(session, "Stopped")) << paneText(session);
-  session.sendKeys(
-      {"bg; sleep 1; jobs -l; stty -a | grep -c -w icanon; echo \"wa\"\"ited\"", "Enter"});
-  ASSERT_TRUE(paneShows(session, "waited\n", 10000)) << paneText(session);
-  const std::string screen = paneText(session);
-  EXPECT_NE(screen.find("Stopped (tty output)"), std::string::npos) << screen;
+  std::vector<std::string> before;
+  ASSERT_NO_FATAL_FAILURE(suspendOn(session, "", "i", "HOW TO PLAY", &before));
+  std::string screen;
+  ASSERT_NO_FATAL_FAILURE(
+      inTheBackground(session, "bg; ", "stty -a | grep -c -w icanon; ", &screen));
   EXPECT_NE(screen.find("\n1\n"), std::string::npos) << "the shell lost its modes\n" << screen;
-  EXPECT_EQ(session.query("#{alternate_on}"), "0");
   session.sendKeys({"fg", "Enter"});
   ASSERT_TRUE(session.waitFor([&](const std::vector<std::string>& rows) {
     return session.query("#{alternate_on}") == "1" && rows == before;
