@@ -495,6 +495,28 @@ int count(const std::string& text, const std::string& part) {
 
 const char STATUS_REQUEST[] = "\033[5n";
 
+// Every key the game reads from now on, in order.
+void recordKeys(std::vector<int>* keys) {
+  Probe* listener = new Probe("listener");
+  listener->registerInterest("__keyboard__");
+  listener->react = [keys](Event* event) {
+    keys->push_back(static_cast<EventKeyboard*>(event)->getKey());
+  };
+}
+
+// The terminal answers the first request; the next frame goes out with a request behind it,
+// and the one after is held back: the line is slow, and one answer is owed.
+void holdAFrameBehindARequest(Terminal& terminal) {
+  drawRowsOf('a');
+  show(terminal);
+  terminal.sendAnswers();
+  InputManager::getInstance().getInput();
+  drawRowsOf('b');
+  show(terminal);
+  drawRowsOf('c');
+  ASSERT_EQ(sent(terminal), 0);
+}
+
 }  // namespace
 
 // Behind a line that has not carried the frames before, the game goes on drawing but sends
@@ -505,11 +527,7 @@ TEST(GraphicsManager, FramesTheTerminalHasNotAnsweredForAreHeldAndTheNewestGoesO
     terminal.keepAnswers(true);
     startGame();
     std::vector<int> keys;
-    Probe* listener = new Probe("listener");
-    listener->registerInterest("__keyboard__");
-    listener->react = [&keys](Event* event) {
-      keys.push_back(static_cast<EventKeyboard*>(event)->getKey());
-    };
+    recordKeys(&keys);
     InputManager& input = InputManager::getInstance();
 
     // Until the terminal has answered once, frames go out as they always did.
@@ -605,14 +623,7 @@ TEST(GraphicsManager, ASlowLineGetsTheFocusFirstAndTheOtherRowsInTurn) {
       terminal.sendAnswers();
       input.getInput();
     };
-    // The first answer, a frame with a request behind it, one held back: the line is slow.
-    drawRowsOf('a');
-    show(terminal);
-    answer();
-    drawRowsOf('b');
-    show(terminal);
-    drawRowsOf('c');
-    ASSERT_EQ(sent(terminal), 0);
+    ASSERT_NO_FATAL_FAILURE(holdAFrameBehindARequest(terminal));
     answer();
 
     // The mark walks up a column through the busy rows, a row a frame.
@@ -656,21 +667,9 @@ TEST(GraphicsManager, AnAnswerThatComesInPiecesStillCounts) {
     terminal.keepAnswers(true);
     startGame();
     std::vector<int> keys;
-    Probe* listener = new Probe("listener");
-    listener->registerInterest("__keyboard__");
-    listener->react = [&keys](Event* event) {
-      keys.push_back(static_cast<EventKeyboard*>(event)->getKey());
-    };
+    recordKeys(&keys);
     InputManager& input = InputManager::getInstance();
-    // The first answer, a frame with a request behind it, one held back.
-    drawRowsOf('a');
-    show(terminal);
-    terminal.sendAnswers();
-    input.getInput();
-    drawRowsOf('b');
-    show(terminal);
-    drawRowsOf('c');
-    ASSERT_EQ(sent(terminal), 0);
+    ASSERT_NO_FATAL_FAILURE(holdAFrameBehindARequest(terminal));
 
     // The answer owed comes in two pieces, 100 ms apart, and an x after it.
     terminal.keepAnswers(false);
